@@ -1,0 +1,27 @@
+#pragma once
+// A 2D texture with its own sampler object, loaded from an image file through
+// FreeImage or made from pixels in memory. Pixel rows are taken as FreeImage
+// holds them: bottom row first, each row padded to a multiple of 4 bytes.
+// The GL objects are never deleted; they go with the context at exit.
+#include <GL/glew.h>
+
+#include <string>
+
+class CTexture {
+public:
+    // Decodes the file and uploads it with mipmaps; true on success.
+    bool Load(const std::string& fileName);
+    // format: GL_BGR/GL_RGB (24 bits), GL_BGRA/GL_RGBA (32 bits), or for 8-bit
+    // one-channel data GL_RED, GL_DEPTH_COMPONENT (value in red) or GL_LUMINANCE (grey).
+    void CreateFromData(const void* pixels, int width, int height, int bpp, GLenum format, bool generateMipmaps);
+    void Bind(int unit = 0) const;
+    void SetSamplerParameter(GLenum name, GLenum value);
+
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
+    GLuint texture = 0;
+    GLuint sampler = 0;
+    bool mipmaps = false;
+    std::string path;
+};

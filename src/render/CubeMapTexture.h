@@ -1,0 +1,22 @@
+#pragma once
+// The six-sided texture of the sky box, with its sampler (linear, trilinear
+// mipmaps, clamped). A face that fails to load, or differs in size or depth from
+// the first face that loaded, is reported and left black.
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+class CubeMapTexture {
+public:
+    // Files in the order +X, -X, +Y, -Y, +Z, -Z.
+    void Create(const std::string& posX, const std::string& negX, const std::string& posY,
+                const std::string& negY, const std::string& posZ, const std::string& negZ);
+    // Decodes one face: its padded rows (bottom first), size and bits per pixel.
+    bool LoadFaceData(const std::string& fileName, std::vector<unsigned char>& data, int& width, int& height,
+                      int& bpp);
+    void Bind(int unit) const;
+
+    GLuint texture = 0;
+    GLuint sampler = 0;
+};

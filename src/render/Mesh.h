@@ -1,0 +1,35 @@
+#pragma once
+// An indexed triangle mesh in GPU memory: one vertex array, one vertex buffer and
+// one index buffer, uploaded once and drawn often. Every draw sets the attribute
+// pointers again, so a mesh does not rely on what its vertex array recorded.
+#include "render/MeshVertex.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <vector>
+
+class Mesh {
+public:
+    Mesh(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices, MeshLayout layout);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    void Upload();
+    void Draw();
+    void DrawInstanced(int32_t instanceCount);
+
+    GLsizei IndexCount() const { return static_cast<GLsizei>(indices.size()); }
+
+    std::vector<uint8_t> vertexData; // vertexCount x 32 bytes in the mesh's layout
+    int32_t vertexCount = 0;
+    MeshLayout layout = MeshLayout::Interleaved;
+    std::vector<uint32_t> indices;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+
+private:
+    void SetUpAttributes() const;
+};

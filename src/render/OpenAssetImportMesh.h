@@ -1,0 +1,47 @@
+#pragma once
+// A model read from a file through assimp: every mesh of the file becomes a part
+// with its own vertex and index buffers (MeshVertex records, a fixed rotation and
+// scale baked in), and every material one texture, its diffuse image or a 1x1
+// texture of its diffuse colour. The caller makes the program current first.
+#include "render/CTexture.h"
+#include "render/ModelPart.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct aiScene;
+struct aiMesh;
+
+class OpenAssetImportMesh {
+public:
+    OpenAssetImportMesh() = default;
+    ~OpenAssetImportMesh();
+    OpenAssetImportMesh(const OpenAssetImportMesh&) = delete;
+    OpenAssetImportMesh& operator=(const OpenAssetImportMesh&) = delete;
+
+    // Set scale and rotations first; they are baked into the buffers here.
+    bool Load(const std::string& fileName);
+    void Release();
+    bool BuildFromScene(const aiScene* scene, const std::string& fileName);
+    void BuildPart(unsigned index, const aiMesh* mesh);
+    bool LoadMaterials(const aiScene* scene, const std::string& fileName);
+
+    void Draw();
+    void DrawInstanced(int32_t instanceCount);
+
+    std::vector<ModelPart> parts;
+    std::vector<std::unique_ptr<CTexture>> textures; // a slot may be null
+    GLuint vao = 0;
+    float scale = 1.0f;
+    float rotationX = 0.0f; // radians
+    float rotationY = 0.0f;
+    float rotationZ = 0.0f;
+
+private:
+    void DrawParts(int32_t instanceCount);
+    void DeletePartBuffers(ModelPart& part);
+};

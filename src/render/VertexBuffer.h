@@ -1,0 +1,20 @@
+#pragma once
+// Vertex bytes collected on the CPU and uploaded in one go into the buffer that
+// is bound as GL_ARRAY_BUFFER. The buffer object is never deleted.
+#include <GL/glew.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class VertexBuffer {
+public:
+    void Create();
+    void Bind() const;
+    void AddData(const void* data, size_t byteCount);
+    void Upload(GLenum usage);
+
+    GLuint buffer = 0;
+    std::vector<uint8_t> staging;
+    bool uploaded = false;
+};
