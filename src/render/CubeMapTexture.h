@@ -19,4 +19,7 @@ public:
 
     GLuint texture = 0;
     GLuint sampler = 0;
+
+private:
+    bool faceReported = false; // the last LoadFaceData failure already showed a box
 };

@@ -42,6 +42,6 @@ public:
     float rotationZ = 0.0f;
 
 private:
-    void DrawParts(int32_t instanceCount);
+    void DrawParts(bool instanced, int32_t instanceCount);
     void DeletePartBuffers(ModelPart& part);
 };

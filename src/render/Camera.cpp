@@ -1,0 +1,121 @@
+#include "render/Camera.h"
+
+#include "platform/Cursor.h"
+#include "platform/Keyboard.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The mouse is held at this screen point while the free view is active.
+const glm::ivec2 kMouseRest{400, 300};
+
+// Below this length a cross product with the up vector gives no usable direction.
+constexpr float kDegenerate = 1e-6f;
+
+} // namespace
+
+void Camera::SetPose(const glm::vec3& p, const glm::vec3& v, const glm::vec3& u)
+{
+    position = p;
+    viewPoint = v;
+    upVector = u;
+}
+
+void Camera::SetPerspective(float fovY, float aspect, float nearPlane, float farPlane)
+{
+    perspective = glm::perspective(fovY, aspect, nearPlane, farPlane);
+}
+
+void Camera::SetOrthographic(float width, float height)
+{
+    orthographic = glm::ortho(0.0f, width, 0.0f, height);
+}
+
+void Camera::Update(double elapsed)
+{
+    const glm::vec3 side = glm::cross(viewPoint - position, upVector);
+    // Looking straight along the up vector has no side; keep the last good one.
+    if (glm::length(side) > kDegenerate)
+        sideVector = glm::normalize(side);
+    TurnByMouse();
+    MoveByKeys(elapsed);
+}
+
+void Camera::TurnByMouse()
+{
+    platform::Cursor& cursor = platform::GetCursor();
+    const glm::ivec2 at = cursor.GetPosition();
+    if (at == kMouseRest)
+        return;
+    cursor.SetPosition(kMouseRest);
+
+    const float yaw = static_cast<float>(kMouseRest.x - at.x) / 10000.0f * 180.0f / 3.1415927f;
+    const float pitch = static_cast<float>(kMouseRest.y - at.y) / 10000.0f * 180.0f / 3.1415927f;
+
+    // The pitch is measured from the view itself, so that a turn never takes the
+    // view past kMaxPitch, whatever pose the follow views left behind: a step that
+    // would is shortened to what is left, and the side vector never vanishes.
+    const glm::vec3 view = viewPoint - position;
+    const glm::vec3 axis = glm::cross(view, upVector);
+    if (glm::length(axis) > kDegenerate && glm::length(upVector) > 0.0f) {
+        const float sine = glm::dot(glm::normalize(view), glm::normalize(upVector));
+        const float current = std::asin(std::clamp(sine, -1.0f, 1.0f));
+        float applied = 0.0f;
+        if (pitch > 0.0f)
+            applied = std::min(pitch, std::max(0.0f, kMaxPitch - current));
+        else
+            applied = std::max(pitch, std::min(0.0f, -kMaxPitch - current));
+        if (applied != 0.0f)
+            TurnViewPoint(applied, glm::normalize(axis));
+    }
+
+    TurnViewPoint(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void Camera::MoveByKeys(double elapsed)
+{
+    using platform::IsKeyDown;
+    using platform::Key;
+    if (IsKeyDown(Key::Up) || IsKeyDown(Key::W))
+        MoveAlongView(elapsed);
+    if (IsKeyDown(Key::Down) || IsKeyDown(Key::S))
+        MoveAlongView(-elapsed);
+    if (IsKeyDown(Key::Left) || IsKeyDown(Key::A))
+        MoveSideways(-elapsed);
+    if (IsKeyDown(Key::Right) || IsKeyDown(Key::D))
+        MoveSideways(elapsed);
+}
+
+void Camera::TurnViewPoint(float angle, const glm::vec3& axis)
+{
+    const glm::vec3 view = viewPoint - position;
+    const glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), angle, axis);
+    viewPoint = position + glm::vec3(rotation * glm::vec4(view, 1.0f));
+}
+
+void Camera::MoveAlongView(double amount)
+{
+    const glm::vec3 view = viewPoint - position;
+    if (glm::length(view) == 0.0f)
+        return;
+    const float step = static_cast<float>(speed * amount);
+    const glm::vec3 direction = glm::normalize(view);
+    position += direction * step;
+    viewPoint += direction * step;
+}
+
+void Camera::MoveSideways(double amount)
+{
+    const float step = static_cast<float>(speed * amount);
+    const float dx = sideVector.x * step;
+    const float dz = sideVector.z * step;
+    position.x += dx;
+    position.z += dz;
+    viewPoint.x += dx;
+    viewPoint.z += dz;
+}

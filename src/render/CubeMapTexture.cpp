@@ -1,0 +1,104 @@
+#include "render/CubeMapTexture.h"
+
+#include "platform/MessageBox.h"
+#include "render/ImageFile.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Face {
+    std::vector<unsigned char> data;
+    int width = 0, height = 0, bpp = 0;
+    bool usable = false;
+};
+
+void ReportFace(const char* format, const std::string& fileName)
+{
+    char message[1024];
+    std::snprintf(message, sizeof message, format, fileName.c_str());
+    platform::ShowMessageBox("Error", message, platform::MessageIcon::Error);
+}
+
+} // namespace
+
+bool CubeMapTexture::LoadFaceData(const std::string& fileName, std::vector<unsigned char>& data, int& width,
+                                  int& height, int& bpp)
+{
+    ImageFile image;
+    const bool opened = image.Open(fileName);
+    faceReported = image.reported;
+    if (!opened)
+        return false;
+    width = static_cast<int>(FreeImage_GetWidth(image.bitmap));
+    height = static_cast<int>(FreeImage_GetHeight(image.bitmap));
+    bpp = static_cast<int>(FreeImage_GetBPP(image.bitmap));
+    // Whole padded rows, so that an upload with GL's row alignment of 4 stays
+    // within the copy.
+    const unsigned char* bits = FreeImage_GetBits(image.bitmap);
+    data.assign(bits, bits + static_cast<size_t>(FreeImage_GetPitch(image.bitmap)) * height);
+    return true;
+}
+
+void CubeMapTexture::Create(const std::string& posX, const std::string& negX, const std::string& posY,
+                            const std::string& negY, const std::string& posZ, const std::string& negZ)
+{
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+
+    const std::string* names[6] = {&posX, &negX, &posY, &negY, &posZ, &negZ};
+    Face faces[6];
+    const Face* reference = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        Face& face = faces[i];
+        face.usable = LoadFaceData(*names[i], face.data, face.width, face.height, face.bpp);
+        if (!face.usable && !faceReported)
+            ReportFace("Cannot load image\n%s\n", *names[i]);
+        if (face.usable && !reference)
+            reference = &face;
+    }
+
+    // Every face of a cube map has one square size. The first face that loaded
+    // sets it; a face that differs is left black rather than read past its end.
+    const int size = reference ? reference->width : 1;
+    const int depth = reference ? reference->bpp : 24;
+    for (int i = 0; i < 6; ++i) {
+        Face& face = faces[i];
+        if (!face.usable)
+            continue;
+        const bool fits = face.width == size && face.height == size && face.bpp == depth && (depth == 24 || depth == 32);
+        if (!fits) {
+            ReportFace("Cube map face differs in size or depth from the others\n%s\n", *names[i]);
+            face.usable = false;
+        }
+    }
+
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const std::vector<unsigned char> black(static_cast<size_t>(size) * size * 4, 0);
+    for (int i = 0; i < 6; ++i) {
+        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i);
+        if (faces[i].usable)
+            glTexImage2D(target, 0, GL_RGB, size, size, 0, depth == 32 ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE,
+                         faces[i].data.data());
+        else
+            glTexImage2D(target, 0, GL_RGB, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+}
+
+void CubeMapTexture::Bind(int unit) const
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    glBindSampler(static_cast<GLuint>(unit), sampler);
+}

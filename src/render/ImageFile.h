@@ -1,0 +1,23 @@
+#pragma once
+// One image decoded by FreeImage, released with the object. Opening follows the
+// game's rule: the type comes from the contents, else from the name's extension;
+// a file FreeImage cannot read gives the "Cannot load image" box, an unknown type
+// or an image without pixels fails quietly. FreeImage's own warnings (a truncated
+// JPEG still decodes, to grey) go to standard error naming the file.
+#include <FreeImage.h>
+
+#include <string>
+
+class ImageFile {
+public:
+    ImageFile() = default;
+    ~ImageFile();
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    bool Open(const std::string& fileName);
+    void Close();
+
+    FIBITMAP* bitmap = nullptr;
+    bool reported = false; // a box was shown for the last failed Open
+};

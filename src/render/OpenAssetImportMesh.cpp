@@ -1,0 +1,223 @@
+#include "render/OpenAssetImportMesh.h"
+
+#include "platform/MessageBox.h"
+#include "platform/NativePath.h"
+#include "render/MeshVertex.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs
+constexpr unsigned kImportFlags = 0x800048;
+static_assert(kImportFlags == (aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs));
+
+// The model's folder as the game writes paths: only a backslash separates.
+std::string ModelFolder(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('\\');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "\\";
+    return fileName.substr(0, slash);
+}
+
+unsigned char ColourByte(float channel)
+{
+    return static_cast<unsigned char>(std::clamp(channel, 0.0f, 1.0f) * 255.0f);
+}
+
+void SetInterleavedAttributes()
+{
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(20));
+}
+
+} // namespace
+
+OpenAssetImportMesh::~OpenAssetImportMesh()
+{
+    Release();
+    for (ModelPart& part : parts)
+        DeletePartBuffers(part);
+    parts.clear();
+    textures.clear();
+}
+
+void OpenAssetImportMesh::DeletePartBuffers(ModelPart& part)
+{
+    if (part.vbo != ModelPart::kNone)
+        glDeleteBuffers(1, &part.vbo);
+    if (part.ibo != ModelPart::kNone)
+        glDeleteBuffers(1, &part.ibo);
+    part.vbo = ModelPart::kNone;
+    part.ibo = ModelPart::kNone;
+}
+
+void OpenAssetImportMesh::Release()
+{
+    for (std::unique_ptr<CTexture>& texture : textures)
+        texture.reset();
+    if (vao != 0)
+        glDeleteVertexArrays(1, &vao);
+    vao = 0;
+}
+
+bool OpenAssetImportMesh::Load(const std::string& fileName)
+{
+    Release();
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(platform::NativePath(fileName), kImportFlags);
+    if (!scene) {
+        platform::ShowMessageBox("Error loading mesh model", importer.GetErrorString(), platform::MessageIcon::Error);
+        // Whatever an earlier load left must not be drawn as this model.
+        for (ModelPart& part : parts)
+            DeletePartBuffers(part);
+        parts.clear();
+        return false;
+    }
+    return BuildFromScene(scene, fileName);
+}
+
+bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string& fileName)
+{
+    for (size_t i = scene->mNumMeshes; i < parts.size(); ++i)
+        DeletePartBuffers(parts[i]);
+    parts.resize(scene->mNumMeshes);
+    textures.resize(scene->mNumMaterials);
+
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i)
+        BuildPart(i, scene->mMeshes[i]);
+    return LoadMaterials(scene, fileName);
+}
+
+void OpenAssetImportMesh::BuildPart(unsigned index, const aiMesh* mesh)
+{
+    ModelPart& part = parts[index];
+    DeletePartBuffers(part);
+    part.materialIndex = mesh->mMaterialIndex;
+
+    glm::mat4 turn(1.0f);
+    turn = glm::rotate(turn, rotationZ, glm::vec3(0.0f, 0.0f, 1.0f));
+    turn = glm::rotate(turn, rotationY, glm::vec3(0.0f, 1.0f, 0.0f));
+    turn = glm::rotate(turn, rotationX, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::mat4 place = glm::scale(turn, glm::vec3(scale));
+
+    std::vector<MeshVertex> vertices(mesh->mNumVertices);
+    const aiVector3D* uvs = mesh->HasTextureCoords(0) ? mesh->mTextureCoords[0] : nullptr;
+    for (unsigned k = 0; k < mesh->mNumVertices; ++k) {
+        const aiVector3D& p = mesh->mVertices[k];
+        vertices[k].position = glm::vec3(place * glm::vec4(p.x, p.y, p.z, 1.0f));
+        // The import flips v and this flips it back: the stored v is the file's.
+        const float u = uvs ? uvs[k].x : 0.0f;
+        const float v = uvs ? uvs[k].y : 0.0f;
+        vertices[k].texCoord = glm::vec2(u, 1.0f - v);
+        // Point and line meshes come without normals.
+        if (mesh->mNormals) {
+            const aiVector3D& n = mesh->mNormals[k];
+            vertices[k].normal = glm::vec3(turn * glm::vec4(n.x, n.y, n.z, 1.0f));
+        }
+    }
+
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(mesh->mNumFaces) * 3);
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        // Points and lines survive triangulation; only triangles are drawn.
+        if (face.mNumIndices != 3)
+            continue;
+        indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
+    }
+    part.indexCount = static_cast<uint32_t>(indices.size());
+
+    glGenBuffers(1, &part.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &part.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+bool OpenAssetImportMesh::LoadMaterials(const aiScene* scene, const std::string& fileName)
+{
+    const std::string folder = ModelFolder(fileName);
+    bool result = true;
+    for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
+        const aiMaterial* material = scene->mMaterials[i];
+        textures[i].reset();
+
+        aiString texturePath;
+        if (aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) != 0 &&
+            aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texturePath) == AI_SUCCESS) {
+            const std::string fullName = folder + "\\" + texturePath.C_Str();
+            textures[i] = std::make_unique<CTexture>();
+            if (textures[i]->Load(fullName)) {
+                std::printf("Loaded texture '%s'\n", fullName.c_str());
+            } else {
+                platform::ShowMessageBox("Error loading mesh texture", fullName, platform::MessageIcon::Error);
+                textures[i].reset();
+                result = false;
+            }
+        }
+
+        if (!textures[i]) {
+            aiColor4D colour(0.0f, 0.0f, 0.0f, 0.0f);
+            aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &colour);
+            // Padded to a whole row of four bytes, as uploads read rows.
+            const unsigned char pixel[4] = {ColourByte(colour.b), ColourByte(colour.g), ColourByte(colour.r), 0};
+            textures[i] = std::make_unique<CTexture>();
+            textures[i]->CreateFromData(pixel, 1, 1, 24, GL_BGR, false);
+            // Without mipmaps the default minification filter would want them.
+            textures[i]->SetSamplerParameter(GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        }
+    }
+    return result;
+}
+
+void OpenAssetImportMesh::Draw()
+{
+    DrawParts(false, 1);
+}
+
+void OpenAssetImportMesh::DrawInstanced(int32_t instanceCount)
+{
+    DrawParts(true, instanceCount);
+}
+
+void OpenAssetImportMesh::DrawParts(bool instanced, int32_t instanceCount)
+{
+    if (vao == 0)
+        return;
+    glBindVertexArray(vao);
+    for (const ModelPart& part : parts) {
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
+        SetInterleavedAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ibo);
+        if (part.materialIndex < textures.size() && textures[part.materialIndex])
+            textures[part.materialIndex]->Bind(0);
+        const GLsizei count = static_cast<GLsizei>(part.indexCount);
+        if (!instanced)
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instanceCount);
+        glDisableVertexAttribArray(0);
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+    }
+}
