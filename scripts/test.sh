@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Without a display it
+# starts its own X server (Xvfb), where Mesa renders with llvmpipe.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != "--run-only" ]; then
+  bash scripts/install-deps.sh
+  bash scripts/build.sh
+  if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --run-only
+  fi
+fi
+cd build
+ctest --output-on-failure -j2 --timeout 900

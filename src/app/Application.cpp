@@ -1,0 +1,90 @@
+#include "app/Application.h"
+
+#include "app/AudioPlayer.h"
+#include "app/FrameTimer.h"
+
+#include "platform/Clock.h"
+
+Application& Application::GetInstance()
+{
+    // Made on first use, destroyed after main returns.
+    static Application instance;
+    return instance;
+}
+
+Application::~Application()
+{
+    delete audio;
+    delete timer;
+}
+
+int Application::Run()
+{
+    timer = new FrameTimer();
+    if (!window.InitGLEW())
+        return 1;
+    window.className = "OpenGL";
+    window.Create("OpenGL Template");
+    if (!window.HasWindow() || !window.HasContext()) {
+        window.Release();
+        return 1;
+    }
+    Initialise();
+    timer->Start();
+    const int code = MainLoop();
+    window.Release();
+    return code;
+}
+
+int Application::MainLoop()
+{
+    platform::EventQueue& queue = platform::GetEventQueue();
+    for (;;) {
+        platform::Event event;
+        if (queue.Poll(event)) {
+            if (event.type == platform::EventType::QuitMessage)
+                return event.code;
+            HandleEvent(event);
+            continue;
+        }
+        if (active) {
+            if (!timer)
+                timer = new FrameTimer();
+            timer->Start();
+            Update();
+            Render();
+            frameTime = timer->Elapsed();
+            ++framesRun;
+        } else {
+            platform::GetClock().Sleep(200);
+        }
+    }
+}
+
+void Application::HandleEvent(const platform::Event& event)
+{
+    switch (event.type) {
+    case platform::EventType::Destroy:
+        platform::PostQuitMessage(0);
+        break;
+    case platform::EventType::Resized:
+        window.UpdateClientRect();
+        break;
+    case platform::EventType::Activated:
+        active = true;
+        if (timer)
+            timer->Start();
+        break;
+    case platform::EventType::Deactivated:
+        active = false;
+        break;
+    case platform::EventType::KeyDown:
+        if (event.key == platform::KeyCode::Escape)
+            platform::PostQuitMessage(0);
+        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio)
+            audio->PlayEventSound();
+        break; // every other key is swallowed
+    default:
+        break;
+    }
+}

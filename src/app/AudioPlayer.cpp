@@ -1,0 +1,39 @@
+#include "app/AudioPlayer.h"
+
+#include "platform/NativePath.h"
+
+void AudioPlayer::Initialise()
+{
+    result = platform::AudioDevice::Open(32);
+    system = result == 0;
+}
+
+void AudioPlayer::LoadEventSound(const char* fileName)
+{
+    if (!system)
+        return;
+    eventSound = platform::AudioDevice::LoadSample(platform::NativePath(fileName));
+    result = eventSound ? 0 : 1;
+}
+
+void AudioPlayer::LoadMusicStream(const char* fileName)
+{
+    if (!system)
+        return;
+    // Opened and kept for the whole run; nothing in the game starts it.
+    music = platform::AudioDevice::OpenStream(platform::NativePath(fileName));
+    result = music ? 0 : 1;
+}
+
+void AudioPlayer::PlayEventSound()
+{
+    if (!system)
+        return;
+    result = platform::AudioDevice::Play(eventSound);
+}
+
+void AudioPlayer::Update()
+{
+    if (system)
+        platform::AudioDevice::Update();
+}

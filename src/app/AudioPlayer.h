@@ -1,0 +1,18 @@
+#pragma once
+// The sound effect and the music. Every failure is silent: without a device or
+// without the files the game simply runs without sound.
+#include "platform/AudioDevice.h"
+
+class AudioPlayer {
+public:
+    void Initialise();
+    void LoadEventSound(const char* fileName);
+    void LoadMusicStream(const char* fileName);
+    void PlayEventSound();
+    void Update();
+
+    int result = 0;           // code of the last call; 0 is success
+    bool system = false;      // the device is open
+    platform::Sample* eventSound = nullptr;
+    platform::Stream* music = nullptr;
+};

@@ -1,0 +1,74 @@
+#include "app/OpenGLWindow.h"
+
+#include "platform/MessageBox.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+
+namespace {
+bool loaderReady = false;
+bool loaderResult = false;
+}
+
+bool OpenGLWindow::InitGLEW()
+{
+    if (loaderReady)
+        return loaderResult;
+    platform::LoaderContext loader;
+    if (!loader.Valid())
+        return false;
+    // Debian's GLEW is a GLX build; without glewExperimental it skips the entry
+    // points of core contexts. Its extension flags are then not trustworthy, so
+    // the game checks versions, never GLEW_ARB_* flags.
+    glewExperimental = GL_TRUE;
+    const bool ok = glewInit() == GLEW_OK;
+    if (!ok)
+        platform::ShowMessageBox("Fatal Error", "Couldn't initialize GLEW!", platform::MessageIcon::Error);
+    loaderReady = true;
+    loaderResult = ok;
+    return ok;
+}
+
+void OpenGLWindow::Create(std::string title)
+{
+    window = std::make_unique<platform::Window>();
+    platform::GLRequest request;
+    request.major = requestedMajor;
+    request.minor = requestedMinor;
+    window->Open(title, 0, 0, 800, 600, request);
+    if (window->HasWindow() && !window->HasContext()) {
+        char text[256];
+        char caption[256];
+        std::snprintf(text, sizeof text,
+                      "OpenGL %d.%d is not supported! Please download latest GPU drivers and check your graphics card capability!",
+                      requestedMajor, requestedMinor);
+        std::snprintf(caption, sizeof caption, "OpenGL %d.%d Not Supported", requestedMajor, requestedMinor);
+        platform::ShowMessageBox(caption, text, platform::MessageIcon::Information);
+    }
+    UpdateClientRect();
+    window->TakeFocus();
+    if (window->HasContext())
+        while (glGetError() != GL_NO_ERROR) {} // glewInit's leftovers belong to nobody
+}
+
+void OpenGLWindow::SwapBuffers()
+{
+    if (window)
+        window->Swap();
+}
+
+void OpenGLWindow::UpdateClientRect()
+{
+    int width = 0, height = 0;
+    if (window)
+        window->ClientSize(width, height);
+    clientRect = ClientRect{0, 0, width, height};
+}
+
+void OpenGLWindow::Release()
+{
+    if (window)
+        window->Close();
+    window.reset();
+}

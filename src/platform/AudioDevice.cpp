@@ -1,0 +1,63 @@
+#include "platform/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace platform {
+
+struct Sample { Mix_Chunk* chunk; };
+struct Stream { Mix_Music* music; };
+
+namespace {
+bool opened = false;
+}
+
+int AudioDevice::Open(int channels)
+{
+    if (opened)
+        return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 1;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 2;
+    }
+    Mix_AllocateChannels(channels);
+    opened = true;
+    return 0;
+}
+
+Sample* AudioDevice::LoadSample(const std::string& path)
+{
+    if (!opened)
+        return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    return chunk ? new Sample{chunk} : nullptr;
+}
+
+Stream* AudioDevice::OpenStream(const std::string& path)
+{
+    if (!opened)
+        return nullptr;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    return music ? new Stream{music} : nullptr;
+}
+
+int AudioDevice::Play(Sample* sample)
+{
+    if (!opened || sample == nullptr)
+        return 1;
+    return Mix_PlayChannel(-1, sample->chunk, 0) >= 0 ? 0 : 3;
+}
+
+void AudioDevice::Update()
+{
+    // SDL_mixer mixes on its own thread; there is nothing to pump per frame.
+}
+
+int AudioDevice::Playing()
+{
+    return opened ? Mix_Playing(-1) : 0;
+}
+
+} // namespace platform

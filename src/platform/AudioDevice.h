@@ -1,0 +1,23 @@
+#pragma once
+// The sound device: one mixer with a number of channels, effects decoded whole
+// into memory, music opened as a stream. Every call fails quietly, returning a
+// non-zero code or a null handle; nothing here blocks or reports.
+#include <string>
+
+namespace platform {
+
+struct Sample;
+struct Stream;
+
+class AudioDevice {
+public:
+    static int Open(int channels);                       // 0 on success
+    static Sample* LoadSample(const std::string& path);  // null on failure
+    static Stream* OpenStream(const std::string& path);  // null on failure
+    static int Play(Sample* sample);                     // 0 when a channel took it
+    static void Update();
+    // Effects sounding right now (for tests and diagnostics).
+    static int Playing();
+};
+
+} // namespace platform

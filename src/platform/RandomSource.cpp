@@ -1,0 +1,14 @@
+#include "platform/RandomSource.h"
+
+namespace platform {
+namespace {
+
+Lcg15 defaultSource;
+RandomSource* current = &defaultSource;
+
+} // namespace
+
+RandomSource& GetRandom() { return *current; }
+void SetRandom(RandomSource* source) { current = source ? source : &defaultSource; }
+
+} // namespace platform

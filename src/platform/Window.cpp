@@ -1,0 +1,191 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+
+Uint32 quitEventType = 0;
+
+class DesktopQueue : public EventQueue {
+public:
+    bool Poll(Event& event) override
+    {
+        event = Event{};
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            return false;
+        SDL_Event e;
+        if (SDL_PollEvent(&e) == 0)
+            return false;
+        Translate(e, event);
+        return true;
+    }
+
+    void PostQuit(int code) override
+    {
+        if (quitEventType == 0)
+            quitEventType = SDL_RegisterEvents(1);
+        SDL_Event e{};
+        e.type = quitEventType;
+        e.user.code = code;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    static void Translate(const SDL_Event& e, Event& event)
+    {
+        event.type = EventType::Other;
+        if (quitEventType != 0 && e.type == quitEventType) {
+            event.type = EventType::QuitMessage;
+            event.code = e.user.code;
+        } else if (e.type == SDL_QUIT) {
+            event.type = EventType::Destroy;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::Activated; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::Deactivated; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: event.type = EventType::Resized; break;
+            case SDL_WINDOWEVENT_CLOSE: event.type = EventType::Destroy; break;
+            default: break;
+            }
+        } else if (e.type == SDL_KEYDOWN) {
+            event.type = EventType::KeyDown;
+            event.repeat = e.key.repeat != 0;
+            switch (e.key.keysym.sym) {
+            case SDLK_ESCAPE: event.key = KeyCode::Escape; break;
+            case SDLK_1: event.key = KeyCode::Digit1; break;
+            case SDLK_F1: event.key = KeyCode::F1; break;
+            default: event.key = KeyCode::Other; break;
+            }
+        }
+    }
+};
+
+DesktopQueue desktopQueue;
+EventQueue* currentQueue = &desktopQueue;
+
+} // namespace
+
+EventQueue& GetEventQueue() { return *currentQueue; }
+void SetEventQueue(EventQueue* queue) { currentQueue = queue ? queue : &desktopQueue; }
+
+bool InitVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return true;
+    // Closing the window is the game's own decision (it quits with code 0), so
+    // SDL must not turn signals into quit events behind its back.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+Window::Window() : impl(std::make_unique<Impl>()) {}
+Window::~Window() { Close(); }
+
+bool Window::Open(const std::string& title, int x, int y, int width, int height, const GLRequest& request)
+{
+    if (!InitVideo())
+        return false;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        request.core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    impl->window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (impl->window == nullptr)
+        return false;
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context != nullptr && SDL_GL_MakeCurrent(impl->window, impl->context) != 0) {
+        SDL_GL_DeleteContext(impl->context);
+        impl->context = nullptr;
+    }
+    return true;
+}
+
+bool Window::HasWindow() const { return impl->window != nullptr; }
+bool Window::HasContext() const { return impl->context != nullptr; }
+
+void Window::ClientSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (impl->window != nullptr)
+        SDL_GL_GetDrawableSize(impl->window, &width, &height);
+}
+
+void Window::Swap()
+{
+    if (impl->window != nullptr)
+        SDL_GL_SwapWindow(impl->window);
+}
+
+void Window::ReleaseContext()
+{
+    if (impl->context == nullptr)
+        return;
+    SDL_GL_MakeCurrent(impl->window, nullptr);
+    SDL_GL_DeleteContext(impl->context);
+    impl->context = nullptr;
+}
+
+void Window::Close()
+{
+    ReleaseContext();
+    if (impl->window != nullptr) {
+        SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+    }
+}
+
+void Window::TakeFocus()
+{
+    if (impl->window == nullptr)
+        return;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_RaiseWindow(impl->window);
+    // Without a window manager nobody hands out focus, so the window takes it.
+    SDL_SetWindowInputFocus(impl->window);
+}
+
+struct LoaderContext::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+LoaderContext::LoaderContext() : impl(std::make_unique<Impl>())
+{
+    if (!InitVideo())
+        return;
+    SDL_GL_ResetAttributes();
+    impl->window = SDL_CreateWindow("FAKE", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (impl->window == nullptr)
+        return;
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context != nullptr)
+        SDL_GL_MakeCurrent(impl->window, impl->context);
+}
+
+LoaderContext::~LoaderContext()
+{
+    if (impl->context != nullptr) {
+        SDL_GL_MakeCurrent(impl->window, nullptr);
+        SDL_GL_DeleteContext(impl->context);
+    }
+    if (impl->window != nullptr)
+        SDL_DestroyWindow(impl->window);
+}
+
+bool LoaderContext::Valid() const { return impl->context != nullptr; }
+
+} // namespace platform
