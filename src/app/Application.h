@@ -12,7 +12,22 @@
 #include <vector>
 
 class AudioPlayer;
+class Camera;
+class CameraController;
+class CoinController;
+class DirectionalLight;
 class FrameTimer;
+class ObjectGroupRenderer;
+class OpenAssetImportMesh;
+class ParticleSystem;
+class Path;
+class PlayerController;
+class PointLight;
+class ShaderProgram;
+class Skybox;
+class Terrain;
+class TextFont;
+class Track;
 
 class Application {
 public:
@@ -30,12 +45,44 @@ public:
     void Update();
     void Render();
 
+    // Scene set-up steps, called by Initialise in order.
+    void LoadShaderPrograms();
+    void CreateTerrain();
+    void CreateTrack();
+    void CreateFloaties();
+    void CreateStreetLights();
+    void CreateRain();
+    void CreateCoins();
+    // The on-screen text, the last drawing step of a frame.
+    void RenderHUD();
+
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Owned.
+    // Owned, deleted in a fixed order by the destructor.
+    Skybox* skybox = nullptr;
+    Camera* camera = nullptr;
+    std::vector<ShaderProgram*>* programs = nullptr;
+    TextFont* font = nullptr;
+    OpenAssetImportMesh* streetLightModel = nullptr;
+    OpenAssetImportMesh* carModel = nullptr;
+    OpenAssetImportMesh* coinModel = nullptr;
+    OpenAssetImportMesh* finishLineModel = nullptr;
     FrameTimer* timer = nullptr;
     AudioPlayer* audio = nullptr;
+
+    // Shared with the controllers that follow them and with the light lists.
+    std::shared_ptr<Terrain> terrain;
+    std::shared_ptr<Path> path;
+    std::shared_ptr<Track> track;
+    std::shared_ptr<PlayerController> player;
+    std::shared_ptr<CameraController> cameraController;
+    std::shared_ptr<ParticleSystem> rain;
+    std::shared_ptr<ObjectGroupRenderer> floaties;
+    std::shared_ptr<ObjectGroupRenderer> streetLights;
+    std::shared_ptr<CoinController> coins;
+    std::shared_ptr<DirectionalLight> sun;
+    std::vector<std::shared_ptr<PointLight>> streetLamps;
 
     double frameTime = 0.0;     // ms, duration of the last frame
     bool active = false;
