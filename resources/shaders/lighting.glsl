@@ -1,0 +1,167 @@
+// Lighting shared by every lit program (road, terrain, car, object groups).
+//
+// Use: in a fragment stage, after the "#version 430 core" line, write
+//     #include "lighting.glsl"
+// and colour the fragment with
+//     vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
+// worldPos  - the fragment's position in world space
+// normal    - its surface normal in world space (any length, not zero)
+// albedo    - the surface colour the lights fall on (e.g. the texel's rgb)
+// shininess - Blinn-Phong exponent of the highlight, > 0 (e.g. 8 dull, 64 glossy)
+// It returns the lit colour (not clamped); the caller picks the alpha.
+//
+// This file declares, so the including file must not declare them again:
+//     uniform vec3 camPosition;            the eye, for the highlights
+//     uniform int directionalLightCount, pointLightCount, spotLightCount;
+//     uniform ... gDirectionalLights[2], gPointLights[16], gSpotLights[4];
+// with the members the game uploads: isOn, color, ambient, diffuse, specular;
+// direction (directional); position, range, attenuation.c0/.c1/.c2 (point and
+// spot); direction, cutOffAngle, expFactor (spot). Counts above the array
+// sizes are clamped.
+//
+// The model, per light: colour.rgb x (ambient + diffuse x N.L) x albedo, plus
+// colour.rgb x specular x (N.H)^shininess with H halfway between the light and
+// the eye. Point and spot lights are scaled by 1 / (c0 + c1 d + c2 d^2) and
+// give nothing beyond `range`. A spot light's `cutOffAngle` is the half-angle
+// of its cone (axis to edge); inside, the light fades from the axis to the edge
+// as ((cos a - cos cutOff) / (1 - cos cutOff)) ^ expFactor. Lights with isOn
+// below 1 are skipped, as are point and spot lights out of range, so software
+// rendering pays only for the lights that reach the fragment.
+//
+// Only the lines below "#include_part" reach the including shader.
+#include_part
+
+#define MAX_DIRECTIONAL_LIGHTS 2
+#define MAX_POINT_LIGHTS 16
+#define MAX_SPOT_LIGHTS 4
+
+struct LightAttenuation {
+    float c0;
+    float c1;
+    float c2;
+};
+
+struct DirectionalLightData {
+    int isOn;
+    vec4 color;
+    float ambient;
+    float diffuse;
+    float specular;
+    vec3 direction;
+};
+
+struct PointLightData {
+    int isOn;
+    vec4 color;
+    float ambient;
+    float diffuse;
+    float specular;
+    vec3 position;
+    float range;
+    LightAttenuation attenuation;
+};
+
+struct SpotLightData {
+    int isOn;
+    vec4 color;
+    float ambient;
+    float diffuse;
+    float specular;
+    vec3 position;
+    float range;
+    LightAttenuation attenuation;
+    vec3 direction;
+    float cutOffAngle;
+    float expFactor;
+};
+
+uniform DirectionalLightData gDirectionalLights[MAX_DIRECTIONAL_LIGHTS];
+uniform PointLightData gPointLights[MAX_POINT_LIGHTS];
+uniform SpotLightData gSpotLights[MAX_SPOT_LIGHTS];
+uniform int directionalLightCount;
+uniform int pointLightCount;
+uniform int spotLightCount;
+uniform vec3 camPosition;
+
+// One light's ambient, diffuse and specular terms for the unit vector L towards it.
+vec3 LightTerms(vec4 color, float ambientFactor, float diffuseFactor, float specularFactor,
+                vec3 L, vec3 N, vec3 V, vec3 albedo, float shininess)
+{
+    float nDotL = max(dot(N, L), 0.0);
+    vec3 lit = color.rgb * (ambientFactor + diffuseFactor * nDotL) * albedo;
+    // No highlight on a face turned away from the light.
+    if (nDotL > 0.0) {
+        vec3 H = normalize(L + V);
+        lit += color.rgb * specularFactor * pow(max(dot(N, H), 0.0), shininess);
+    }
+    return lit;
+}
+
+float LightAttenuationAt(LightAttenuation a, float d)
+{
+    // Guards against a light left with all three coefficients at zero.
+    return 1.0 / max(a.c0 + a.c1 * d + a.c2 * d * d, 1e-4);
+}
+
+// Whether a light at `position` is on and within `range` of the fragment; if so,
+// also the unit vector L towards it and the distance d.
+bool ReachesFragment(int isOn, vec3 position, float range, vec3 worldPos, out vec3 L, out float d)
+{
+    L = vec3(0.0);
+    d = 0.0;
+    if (isOn < 1)
+        return false;
+    vec3 toLight = position - worldPos;
+    d = length(toLight);
+    if (d > range)
+        return false;
+    L = toLight / max(d, 1e-4);
+    return true;
+}
+
+vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
+{
+    vec3 N = normalize(normal);
+    vec3 V = normalize(camPosition - worldPos);
+    float exponent = max(shininess, 1e-3);
+    vec3 result = vec3(0.0);
+    vec3 L;
+    float d;
+
+    int directionalCount = min(directionalLightCount, MAX_DIRECTIONAL_LIGHTS);
+    for (int i = 0; i < directionalCount; ++i) {
+        DirectionalLightData light = gDirectionalLights[i];
+        if (light.isOn < 1 || dot(light.direction, light.direction) == 0.0)
+            continue;
+        // The direction is the way the rays travel and need not be unit length (the sun's is (1, -2, 1)).
+        L = -normalize(light.direction);
+        result += LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+    }
+
+    int pointCount = min(pointLightCount, MAX_POINT_LIGHTS);
+    for (int i = 0; i < pointCount; ++i) {
+        PointLightData light = gPointLights[i];
+        if (!ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d))
+            continue;
+        result += LightAttenuationAt(light.attenuation, d)
+                * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+    }
+
+    int spotCount = min(spotLightCount, MAX_SPOT_LIGHTS);
+    for (int i = 0; i < spotCount; ++i) {
+        SpotLightData light = gSpotLights[i];
+        float axisLength = length(light.direction);
+        // A lamp not yet aimed has no cone to shine into.
+        if (axisLength == 0.0 || !ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d))
+            continue;
+        float cosAngle = dot(-L, light.direction / axisLength);
+        float cosCutOff = cos(light.cutOffAngle);
+        if (cosAngle < cosCutOff)
+            continue;
+        float towardsAxis = clamp((cosAngle - cosCutOff) / max(1.0 - cosCutOff, 1e-4), 0.0, 1.0);
+        float cone = light.expFactor > 0.0 ? pow(towardsAxis, light.expFactor) : 1.0;
+        result += cone * LightAttenuationAt(light.attenuation, d)
+                * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+    }
+    return result;
+}
