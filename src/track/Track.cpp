@@ -1,0 +1,62 @@
+#include "track/Track.h"
+
+#include "lighting/LightRegistry.h"
+#include "render/CTexture.h"
+#include "render/Camera.h"
+#include "render/MatrixStack.h"
+#include "render/Mesh.h"
+#include "render/ShaderProgram.h"
+
+// Defined here rather than with the pieces, so the path arithmetic needs no GL.
+std::shared_ptr<Mesh> PathSegment::BuildRoadMesh(int n, float width, float vStart) const
+{
+    const RoadStrip strip = BuildRoadStrip(n, width, vStart);
+    return std::make_shared<Mesh>(strip.vertices, strip.indices, MeshLayout::Interleaved);
+}
+
+namespace {
+
+constexpr float kTileFactor = 5.0f;
+
+} // namespace
+
+Track::Track(const std::vector<std::shared_ptr<PathSegment>>& pieces, float roadWidth,
+             std::shared_ptr<CTexture> roadTexture, ShaderProgram* roadProgram)
+    : segments(pieces), meshes(pieces.size()), texture(std::move(roadTexture)), width(roadWidth), program(roadProgram)
+{
+    float vStart = 0.0f;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        meshes[i] = segments[i]->BuildRoadMesh(segments[i]->subdivisions, width, vStart);
+        vStart += segments[i]->length / PathSegment::kRoadTextureRepeat;
+    }
+    // Each draw binds its own vertex array, so uploading after all are built is sound.
+    for (const auto& mesh : meshes)
+        mesh->Upload();
+
+    texture->SetSamplerParameter(GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    texture->SetSamplerParameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    texture->SetSamplerParameter(GL_TEXTURE_WRAP_S, GL_REPEAT);
+    texture->SetSamplerParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+void Track::Render(MatrixStack& stack, Camera& camera)
+{
+    program->Use();
+    texture->Bind(0);
+    UploadLights(*program);
+
+    // The strips are in world coordinates: the road's own transform is the identity.
+    stack.Push();
+    stack.Translate(glm::vec3(0.0f));
+    stack.Scale(glm::vec3(1.0f));
+
+    program->SetUniform("camPosition", camera.position);
+    program->SetUniform("matrices.projMatrix", camera.perspective);
+    program->SetUniform("matrices.modelViewMatrix", stack.Top());
+    program->SetUniform("tileFactor", kTileFactor);
+
+    for (const auto& mesh : meshes)
+        mesh->Draw();
+
+    stack.Pop();
+}
