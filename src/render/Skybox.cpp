@@ -1,0 +1,71 @@
+#include "render/Skybox.h"
+
+#include <glm/vec2.hpp>
+
+namespace {
+
+// Corners of each face in strip order, as signs of (x, y, z).
+const glm::vec3 kCorners[Skybox::kVertexCount] = {
+    {1, 1, 1},   {1, -1, 1},   {-1, 1, 1},  {-1, -1, 1},   // z = +s
+    {-1, 1, -1}, {-1, -1, -1}, {1, 1, -1},  {1, -1, -1},   // z = -s
+    {-1, 1, 1},  {-1, -1, 1},  {-1, 1, -1}, {-1, -1, -1},  // x = -s
+    {1, 1, -1},  {1, -1, -1},  {1, 1, 1},   {1, -1, 1},    // x = +s
+    {-1, 1, -1}, {1, 1, -1},   {-1, 1, 1},  {1, 1, 1},     // y = +s
+    {1, -1, -1}, {-1, -1, -1}, {1, -1, 1},  {-1, -1, 1},   // y = -s
+};
+
+const glm::vec3 kNormals[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+
+const glm::vec2 kStripCoords[4] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+
+const char* const kFaceFolder = "resources\\skyboxes\\duskmoor1\\flipped\\";
+
+} // namespace
+
+glm::vec3 Skybox::VertexPosition(int v, float s)
+{
+    return kCorners[v] * s;
+}
+
+glm::vec3 Skybox::FaceNormal(int face)
+{
+    return kNormals[face];
+}
+
+void Skybox::Create(float halfSize)
+{
+    const std::string folder = kFaceFolder;
+    cubeMap.Create(folder + "duskmoor1_rt.jpg", folder + "duskmoor1_lf.jpg", folder + "duskmoor1_up.jpg",
+                   folder + "duskmoor1_dn.jpg", folder + "duskmoor1_bk.jpg", folder + "duskmoor1_ft.jpg");
+
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    vbo.Create();
+    vbo.Bind();
+    for (int v = 0; v < kVertexCount; ++v) {
+        const glm::vec3 position = VertexPosition(v, halfSize);
+        const glm::vec2 coord = kStripCoords[v % 4];
+        const glm::vec3 normal = FaceNormal(v / 4);
+        vbo.AddData(&position, sizeof position);
+        vbo.AddData(&coord, sizeof coord);
+        vbo.AddData(&normal, sizeof normal);
+    }
+    vbo.Upload(GL_STATIC_DRAW);
+
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(20));
+}
+
+void Skybox::Render()
+{
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(vao);
+    cubeMap.Bind(kTextureUnit);
+    for (int first = 0; first < kVertexCount; first += 4)
+        glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
+    glDepthMask(GL_TRUE);
+}

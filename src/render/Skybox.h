@@ -1,0 +1,29 @@
+#pragma once
+// The sky: a large cube around the eye whose inside shows the dusk cube map.
+// Drawn first in every frame with the main program, centred on the camera and
+// without writing depth, so everything drawn later lies in front of it. The
+// caller sets "renderSkybox" and the matrices; the cube map goes on unit 10.
+#include "render/CubeMapTexture.h"
+#include "render/VertexBuffer.h"
+
+#include <GL/glew.h>
+#include <glm/vec3.hpp>
+
+class Skybox {
+public:
+    static constexpr int kVertexCount = 24;
+    static constexpr int kTextureUnit = 10;
+
+    // Loads the six faces and builds the cube spanning -halfSize to halfSize.
+    void Create(float halfSize);
+    void Render();
+
+    // Position and inward normal of vertex v (0 to 23) of a cube of half-size s:
+    // six triangle strips of four, one per face.
+    static glm::vec3 VertexPosition(int v, float s);
+    static glm::vec3 FaceNormal(int face);
+
+    GLuint vao = 0;
+    VertexBuffer vbo;
+    CubeMapTexture cubeMap;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Many copies of one object, each with its own place, turn and scale, all drawn
+// with the basic-light program and every light of the scene. The object is
+// either a generated mesh with a texture (DrawTexturedMesh) or an imported
+// model (DrawModel); `drawObject` draws it once with the uniforms already set.
+#include "scenery/ObjectTransform.h"
+
+#include <memory>
+#include <vector>
+
+class Camera;
+class CTexture;
+class MatrixStack;
+class Mesh;
+class OpenAssetImportMesh;
+class ShaderProgram;
+
+class ObjectGroupRenderer;
+using DrawObjectFunction = void (*)(ObjectGroupRenderer& group);
+
+void DrawTexturedMesh(ObjectGroupRenderer& group);
+void DrawModel(ObjectGroupRenderer& group);
+
+class ObjectGroupRenderer {
+public:
+    ObjectGroupRenderer(ShaderProgram* program, std::shared_ptr<Mesh> mesh, OpenAssetImportMesh* model,
+                        std::shared_ptr<CTexture> texture, std::vector<ObjectTransform> transforms,
+                        DrawObjectFunction drawObject);
+
+    // Leaves the stack as it came; a group without copies only makes its program current.
+    void Render(MatrixStack& stack, Camera& camera);
+
+    ShaderProgram* program = nullptr;   // not owned
+    std::shared_ptr<Mesh> mesh;         // may be empty
+    OpenAssetImportMesh* model = nullptr; // not owned, may be null
+    std::shared_ptr<CTexture> texture;  // may be empty
+    std::vector<ObjectTransform> transforms;
+    DrawObjectFunction drawObject = nullptr;
+};
