@@ -174,14 +174,28 @@ void TextFont::Print(const std::string& text, int x, int y, int size)
     glDisable(GL_BLEND);
 }
 
-void TextFont::Printf(int x, int y, int size, const char* format, ...)
+std::string TextFont::FormatList(const char* format, va_list args)
 {
     char text[kMaxFormatted + 1];
+    if (std::vsnprintf(text, sizeof text, format, args) < 0)
+        text[0] = '\0';
+    return text;
+}
+
+std::string TextFont::Format(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(text, sizeof text, format, args);
+    std::string text = FormatList(format, args);
     va_end(args);
-    if (written < 0)
-        text[0] = '\0';
+    return text;
+}
+
+void TextFont::Printf(int x, int y, int size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatList(format, args);
+    va_end(args);
     Print(text, x, y, size);
 }

@@ -13,6 +13,7 @@
 #include <GL/glew.h>
 #include <glm/mat4x4.hpp>
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
         int code;
         int x, y;      // baseline start of the glyph's quad, in pixels
         float scale;   // size / loadedSize
+        bool operator==(const Placement&) const = default;
     };
 
     bool Load(const std::string& fileName);
@@ -40,6 +42,9 @@ public:
     void Print(const std::string& text, int x, int y, int size);
     // Text longer than kMaxFormatted characters is cut.
     void Printf(int x, int y, int size, const char* format, ...) __attribute__((format(printf, 5, 6)));
+    // The text Printf prints: formatted and cut to kMaxFormatted characters.
+    static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static std::string FormatList(const char* format, va_list args);
 
     // The glyph quads Print draws for `text`, in order (blanks and codes without
     // a glyph are left out, though blanks still advance).

@@ -1,0 +1,155 @@
+// The sky box: its cube is seen from inside with culling on, its draw leaves
+// depth writes on and other texture units alone, and with the main program it
+// shows the same sky wherever the eye stands.
+#include "render/MatrixStack.h"
+#include "render/Shader.h"
+#include "render/ShaderProgram.h"
+#include "render/Skybox.h"
+
+#include "support/Fakes.h"
+#include "support/GLContext.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using testsupport::GLTest;
+using testsupport::MessageRecorder;
+using testsupport::OffscreenTarget;
+
+TEST(SkyboxGeometry, EveryFaceIsAFrontFacingStripSeenFromInside)
+{
+    const float s = 2500.0f;
+    for (int face = 0; face < 6; ++face) {
+        const glm::vec3 n = Skybox::FaceNormal(face);
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec3 p = Skybox::VertexPosition(4 * face + k, s);
+            EXPECT_EQ(glm::dot(p, -n), s) << "vertex " << 4 * face + k << " lies on its face";
+        }
+        // Both triangles of the strip (the second with GL's flipped order) wind
+        // counter-clockwise as seen from the centre.
+        const glm::vec3 a = Skybox::VertexPosition(4 * face, s), b = Skybox::VertexPosition(4 * face + 1, s),
+                        c = Skybox::VertexPosition(4 * face + 2, s), d = Skybox::VertexPosition(4 * face + 3, s);
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), -a), 0.0f) << "face " << face;
+        EXPECT_GT(glm::dot(glm::cross(b - c, d - c), -c), 0.0f) << "face " << face;
+        EXPECT_GT(glm::dot(n, -a), 0.0f) << "the normal of face " << face << " points inwards";
+    }
+}
+
+class SkyboxDrawing : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        Shader vertex, fragment;
+        vertex.Load("resources\\shaders\\mainShader.vert", GL_VERTEX_SHADER);
+        fragment.Load("resources\\shaders\\mainShader.frag", GL_FRAGMENT_SHADER);
+        main.Create();
+        main.Attach(vertex);
+        main.Attach(fragment);
+        main.Link();
+        sky.Create(2500.0f);
+    }
+
+    // The sky seen from `eye` looking along `direction`, as the frame draws it.
+    std::vector<uint8_t> Look(const glm::vec3& eye, const glm::vec3& direction, OffscreenTarget& target)
+    {
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        main.Use();
+        main.SetUniform("CubeMapTex", 10);
+        main.SetUniform("matrices.projMatrix", glm::perspective(1.0f, 1.0f, 0.5f, 5000.0f));
+        MatrixStack stack;
+        stack.LookAt(eye, eye + direction, glm::vec3(0, 1, 0));
+        stack.Push();
+        stack.Translate(eye);
+        main.SetUniform("renderSkybox", 1);
+        main.SetUniform("matrices.modelViewMatrix", stack.Top());
+        main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(stack.Top()));
+        sky.Render();
+        main.SetUniform("renderSkybox", 0);
+        stack.Pop();
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        return target.ReadPixels();
+    }
+
+    MessageRecorder messages;
+    ShaderProgram main;
+    Skybox sky;
+};
+
+TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesDepthWritesOnAndOtherUnitsAlone)
+{
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+    GLuint unitTextures[3];
+    glGenTextures(3, unitTextures);
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, unitTextures[unit]);
+    }
+    glDepthMask(GL_FALSE);
+    OffscreenTarget target(8, 8);
+    Look(glm::vec3(0), glm::vec3(1, 0, 0), target);
+
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_TRUE);
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), unitTextures[unit]) << "unit " << unit;
+    }
+    glActiveTexture(GL_TEXTURE10);
+    GLint cube = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &cube);
+    EXPECT_EQ(static_cast<GLuint>(cube), sky.cubeMap.texture);
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteTextures(3, unitTextures);
+}
+
+TEST_F(SkyboxDrawing, CoversTheWholeViewAndLooksTheSameFromAnywhere)
+{
+    ASSERT_TRUE(main.linked);
+    OffscreenTarget target(48, 48);
+    const glm::vec3 directions[] = {{1, 0, 0}, {-1, 0.2f, 0}, {0, 0, 1}, {0.3f, -0.1f, -1}, {0.01f, 1, 0}, {0, -1, 0.01f}};
+    for (const glm::vec3& direction : directions) {
+        const std::vector<uint8_t> atOrigin = Look(glm::vec3(0), direction, target);
+        const std::vector<uint8_t> farAway = Look(glm::vec3(1500, 40, -900), direction, target);
+        for (size_t i = 0; i < atOrigin.size(); i += 4) {
+            ASSERT_FALSE(atOrigin[i] == 255 && atOrigin[i + 1] == 0 && atOrigin[i + 2] == 255)
+                << "clear colour shows through at pixel " << i / 4;
+            ASSERT_LE(std::abs(atOrigin[i] - farAway[i]) + std::abs(atOrigin[i + 1] - farAway[i + 1]) +
+                          std::abs(atOrigin[i + 2] - farAway[i + 2]),
+                      6)
+                << "pixel " << i / 4;
+        }
+    }
+}
+
+TEST_F(SkyboxDrawing, SkyIsAboveTheHorizonAndTheSunLowTowardsPlusX)
+{
+    OffscreenTarget target(64, 64);
+    auto brightness = [&](const std::vector<uint8_t>& pixels, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * target.width + x) * 4;
+        return pixels[i] + pixels[i + 1] + pixels[i + 2];
+    };
+    // Looking up and looking down: the ground below the hills is darker than the sky.
+    const std::vector<uint8_t> up = Look(glm::vec3(0), glm::vec3(0.01f, 1, 0), target);
+    const std::vector<uint8_t> down = Look(glm::vec3(0), glm::vec3(0.01f, -1, 0), target);
+    EXPECT_GT(brightness(up, 32, 32), brightness(down, 32, 32));
+
+    // Along a row just below the middle, towards the sun and away from it.
+    const std::vector<uint8_t> sun = Look(glm::vec3(0), glm::vec3(1, 0.05f, -0.17f), target);
+    const std::vector<uint8_t> away = Look(glm::vec3(0), glm::vec3(-1, 0.05f, 0.17f), target);
+    int sunSide = 0, awaySide = 0;
+    for (int x = 0; x < target.width; ++x) {
+        sunSide += brightness(sun, x, 36);
+        awaySide += brightness(away, x, 36);
+    }
+    EXPECT_GT(sunSide, awaySide) << "the low sun lights the sky towards +x";
+}

@@ -1,0 +1,262 @@
+// Drawing the terrain and the object groups: what they leave behind (stack,
+// texture units, program), what each copy of a group receives, and the ground
+// seen from above, from below and from just above the road's height.
+#include "scenery/ObjectGroupRenderer.h"
+#include "scenery/PlaneMesh.h"
+#include "scenery/Terrain.h"
+
+#include "lighting/LightRegistry.h"
+#include "render/CTexture.h"
+#include "render/Camera.h"
+#include "render/MatrixStack.h"
+#include "render/Shader.h"
+#include "render/ShaderProgram.h"
+
+#include "support/Fakes.h"
+#include "support/GLContext.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using testsupport::GLTest;
+using testsupport::MessageRecorder;
+using testsupport::OffscreenTarget;
+
+namespace {
+
+std::unique_ptr<ShaderProgram> LinkFiles(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    Shader vertex, fragment;
+    vertex.Load(vertexFile, GL_VERTEX_SHADER);
+    fragment.Load(fragmentFile, GL_FRAGMENT_SHADER);
+    auto program = std::make_unique<ShaderProgram>();
+    program->Create();
+    program->Attach(vertex);
+    program->Attach(fragment);
+    program->Link();
+    return program;
+}
+
+std::shared_ptr<CTexture> Colour(uint8_t r, uint8_t g, uint8_t b)
+{
+    const uint8_t pixel[4] = {b, g, r, 0};
+    auto texture = std::make_shared<CTexture>();
+    texture->CreateFromData(pixel, 1, 1, 24, GL_BGR, false);
+    return texture;
+}
+
+Camera Looking(const glm::vec3& eye, const glm::vec3& at)
+{
+    Camera camera;
+    camera.SetPose(eye, at, glm::vec3(0, 1, 0));
+    camera.SetPerspective(1.0f, 1.0f, 0.5f, 5000.0f);
+    return camera;
+}
+
+} // namespace
+
+class TerrainDrawing : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        program = LinkFiles("resources\\shaders\\terrainShader.vert", "resources\\shaders\\terrainShader.frag");
+        map = Colour(0, 0, 0);
+        grass = Colour(40, 160, 40);
+        dirt = Colour(120, 80, 40);
+        terrain = std::make_unique<Terrain>(CreatePlaneMesh(2000.0f), map,
+                                            std::vector<TerrainLayer>{{grass, 50.0f}, {dirt, 50.0f}}, 10.0f,
+                                            program.get());
+    }
+
+    // Draws the terrain seen from `camera` on a magenta background; true when
+    // the centre of the picture shows something else.
+    bool GroundAtCentre(Camera& camera)
+    {
+        OffscreenTarget target(16, 16);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        MatrixStack stack;
+        stack.LookAt(camera.position, camera.viewPoint, camera.upVector);
+        terrain->Render(stack, camera);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        const std::vector<uint8_t> pixels = target.ReadPixels();
+        const size_t centre = (8 * 16 + 8) * 4;
+        return !(pixels[centre] == 255 && pixels[centre + 1] == 0 && pixels[centre + 2] == 255);
+    }
+
+    MessageRecorder messages;
+    std::unique_ptr<ShaderProgram> program;
+    std::shared_ptr<CTexture> map, grass, dirt;
+    std::unique_ptr<Terrain> terrain;
+};
+
+TEST_F(TerrainDrawing, TakesTheTwoLayersAndTheirFactors)
+{
+    EXPECT_EQ(terrain->texture1, grass);
+    EXPECT_EQ(terrain->texture2, dirt);
+    EXPECT_EQ(terrain->terrainMap, map);
+    EXPECT_EQ(terrain->terrainFactor1, 50.0f);
+    EXPECT_EQ(terrain->terrainFactor2, 50.0f);
+    EXPECT_EQ(terrain->mapFactor, 10.0f);
+    EXPECT_TRUE(program->linked);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TerrainDrawing, IsSeenFromAboveCulledFromBelowAndLiesATenthBelowTheRoad)
+{
+    Camera above = Looking(glm::vec3(3, 50, 0), glm::vec3(0, 0, 0));
+    EXPECT_TRUE(GroundAtCentre(above));
+    Camera below = Looking(glm::vec3(3, -50, 0), glm::vec3(0, 0, 0));
+    EXPECT_FALSE(GroundAtCentre(below));
+    // An eye 0.05 below the road's height is still above the ground, 0.1 below it.
+    Camera justAbove = Looking(glm::vec3(0, -0.05f, 0), glm::vec3(0, -0.6f, -10));
+    EXPECT_TRUE(GroundAtCentre(justAbove));
+    Camera justBelow = Looking(glm::vec3(0, -0.15f, 0), glm::vec3(0, 0.4f, -10));
+    EXPECT_FALSE(GroundAtCentre(justBelow));
+}
+
+TEST_F(TerrainDrawing, LeavesTheStackAndItsTexturesOnUnitsZeroToTwo)
+{
+    Camera camera = Looking(glm::vec3(3, 50, 0), glm::vec3(0, 0, 0));
+    MatrixStack stack;
+    stack.LookAt(camera.position, camera.viewPoint, camera.upVector);
+    const glm::mat4 before = stack.Top();
+    OffscreenTarget target(4, 4);
+    terrain->Render(stack, camera);
+    EXPECT_EQ(stack.Top(), before);
+    EXPECT_TRUE(stack.saved.empty());
+
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), program->handle);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE2);
+    const CTexture* expected[3] = {map.get(), grass.get(), dirt.get()};
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), expected[unit]->texture) << "unit " << unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+namespace {
+
+// What the draw function saw for each copy: the uniforms of the program current then.
+struct SeenCopy {
+    glm::mat4 model, normal, modelView, proj;
+    glm::vec3 eye;
+};
+std::vector<SeenCopy> seen;
+
+glm::mat4 ReadMat4(GLuint program, const char* name)
+{
+    glm::mat4 m(0.0f);
+    glGetUniformfv(program, glGetUniformLocation(program, name), glm::value_ptr(m));
+    return m;
+}
+
+void RecordCopy(ObjectGroupRenderer& group)
+{
+    const GLuint p = group.program->handle;
+    SeenCopy copy;
+    copy.model = ReadMat4(p, "matrices.modelMatrix");
+    copy.normal = ReadMat4(p, "matrices.normalMatrix");
+    copy.modelView = ReadMat4(p, "matrices.modelViewMatrix");
+    copy.proj = ReadMat4(p, "matrices.projMatrix");
+    glGetUniformfv(p, glGetUniformLocation(p, "camPosition"), glm::value_ptr(copy.eye));
+    seen.push_back(copy);
+}
+
+// A program that uses every uniform a group sets, so all of them can be read back.
+std::unique_ptr<ShaderProgram> RecordingProgram()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rainlap-group-test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "group.vert") << R"(#version 430 core
+uniform struct Matrices { mat4 projMatrix; mat4 modelViewMatrix; mat4 modelMatrix; mat4 normalMatrix; } matrices;
+uniform vec3 camPosition;
+layout(location = 0) in vec3 inPosition;
+out vec4 vMix;
+void main()
+{
+    vMix = matrices.modelMatrix * matrices.normalMatrix * vec4(camPosition, 1.0);
+    gl_Position = matrices.projMatrix * matrices.modelViewMatrix * vec4(inPosition, 1.0);
+}
+)";
+    std::ofstream(folder / "group.frag") << R"(#version 430 core
+in vec4 vMix;
+out vec4 colour;
+void main() { colour = vMix; }
+)";
+    auto program = LinkFiles((folder / "group.vert").string(), (folder / "group.frag").string());
+    std::filesystem::remove_all(folder);
+    return program;
+}
+
+} // namespace
+
+class GroupDrawing : public GLTest {};
+
+TEST_F(GroupDrawing, EachCopyGetsItsPlacementAndTheStackComesBackUnchanged)
+{
+    MessageRecorder messages;
+    auto program = RecordingProgram();
+    ASSERT_TRUE(program->linked);
+    const std::vector<ObjectTransform> copies = {
+        {glm::vec3(10, 0, -5), glm::vec3(0, 2, 0), 0.5f, 3.0f},
+        {glm::vec3(-4, 1, 7), glm::vec3(1, 0, 1), 1.2f, 0.5f},
+    };
+    ObjectGroupRenderer group(program.get(), nullptr, nullptr, nullptr, copies, RecordCopy);
+    Camera camera = Looking(glm::vec3(1, 20, 30), glm::vec3(0));
+    MatrixStack stack;
+    stack.LookAt(camera.position, camera.viewPoint, camera.upVector);
+    const glm::mat4 view = stack.Top();
+
+    seen.clear();
+    group.Render(stack, camera);
+    EXPECT_EQ(stack.Top(), view);
+    EXPECT_TRUE(stack.saved.empty());
+    ASSERT_EQ(seen.size(), 2u);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const ObjectTransform& t = copies[i];
+        const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), t.rotationAngle, t.rotationAxis);
+        const glm::mat4 place = glm::translate(glm::mat4(1.0f), t.position) * turn;
+        const glm::mat4 modelView = view * place * glm::scale(glm::mat4(1.0f), glm::vec3(t.scale));
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                EXPECT_NEAR(seen[i].model[c][r], place[c][r], 1e-5f) << "model matrix carries no scale, copy " << i;
+                EXPECT_NEAR(seen[i].normal[c][r], turn[c][r], 1e-5f) << "normal matrix is the turn alone, copy " << i;
+                EXPECT_NEAR(seen[i].modelView[c][r], modelView[c][r], 1e-4f) << "copy " << i;
+            }
+        }
+        EXPECT_EQ(seen[i].proj, camera.perspective);
+        EXPECT_EQ(seen[i].eye, camera.position);
+    }
+}
+
+TEST_F(GroupDrawing, AGroupWithoutCopiesOnlyMakesItsProgramCurrent)
+{
+    auto program = RecordingProgram();
+    ObjectGroupRenderer group(program.get(), nullptr, nullptr, nullptr, {}, RecordCopy);
+    glUseProgram(0);
+    Camera camera = Looking(glm::vec3(1, 20, 30), glm::vec3(0));
+    MatrixStack stack;
+    seen.clear();
+    group.Render(stack, camera);
+    EXPECT_TRUE(seen.empty());
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), program->handle);
+}
