@@ -1,0 +1,134 @@
+#include "gameplay/CoinController.h"
+
+#include "render/Camera.h"
+#include "render/MatrixStack.h"
+#include "render/OpenAssetImportMesh.h"
+#include "render/ShaderProgram.h"
+#include "scenery/CurrentContext.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
+namespace {
+
+constexpr GLuint kInstanceBinding = 3;
+
+// One run of coins: the same height 1 for all, distances and offsets paired up.
+void AddRun(std::vector<glm::vec3>& table, std::initializer_list<float> distances, std::initializer_list<float> offsets)
+{
+    auto offset = offsets.begin();
+    for (float d : distances) {
+        table.emplace_back(d, 1.0f, *offset);
+        if (offsets.size() > 1)
+            ++offset;
+    }
+}
+
+} // namespace
+
+std::vector<glm::vec3> CoinPlacements()
+{
+    std::vector<glm::vec3> table;
+    // A single offset applies to the whole run.
+    AddRun(table, {50, 60, 70, 80, 90}, {0.0f, 1.5f, 2.0f, 2.5f, 2.7f});
+    AddRun(table, {150, 160, 170, 180, 190}, {-2.0f});
+    AddRun(table, {230, 250, 270, 290, 310, 330, 350, 370, 390},
+           {-2.0f, -1.5f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f});
+    AddRun(table, {440, 445, 450, 455, 460}, {1.0f});
+    AddRun(table, {560, 565, 570, 575, 580, 585, 590, 595, 600},
+           {-2.0f, -1.8f, -1.6f, -1.4f, -1.2f, -1.0f, -0.8f, -0.6f, -0.4f});
+    AddRun(table, {720, 725, 730, 735, 740, 745, 750, 755, 760, 765, 770},
+           {1.5f, 1.2f, 0.9f, 0.6f, 0.3f, 0.0f, -0.3f, -0.6f, -0.9f, -1.2f, -1.5f});
+    AddRun(table, {950, 960, 970, 980, 990, 1000}, {2.5f});
+    AddRun(table, {1120, 1130, 1140, 1150, 1160, 1170}, {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f});
+    AddRun(table, {1230, 1235, 1240, 1245, 1250}, {0.5f});
+    return table;
+}
+
+CoinController::CoinController(OpenAssetImportMesh* coinModel, const std::shared_ptr<Path>& path,
+                               const std::vector<glm::vec3>& coinPlacements,
+                               std::shared_ptr<PlayerController> car, ShaderProgram* particleProgram)
+    : model(coinModel),
+      program(particleProgram),
+      player(std::move(car)),
+      instances(coinPlacements.size()),
+      placements(coinPlacements)
+{
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const glm::vec3& place = placements[i];
+        ParticleInstance& coin = instances[i];
+        coin.alive = 1;
+        if (path) {
+            coin.position = path->PointAt(place.x, glm::vec2(place.z, place.y));
+            const glm::vec3 f = glm::normalize(path->TangentAt(place.x));
+            // Stood upright across the road: a quarter turn about the road's horizontal side.
+            coin.rotation = glm::vec4(glm::cross(f, glm::vec3(0.0f, 1.0f, 0.0f)), glm::half_pi<float>());
+        }
+        coin.scale = glm::vec3(0.5f);
+    }
+
+    if (HasCurrentGLContext() && !instances.empty()) {
+        if (model)
+            glBindVertexArray(model->vao);
+        glGenBuffers(1, &instanceBuffer);
+        glBindBuffer(GL_SHADER_STORAGE_BUFFER, instanceBuffer);
+        glBufferData(GL_SHADER_STORAGE_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)),
+                     instances.data(), GL_STATIC_DRAW);
+    }
+}
+
+void CoinController::CheckPickUp()
+{
+    if (!player)
+        return;
+    const float d = player->distance;
+    const float a = player->lateralOffset;
+    for (size_t i = 0; i < instances.size(); ++i) {
+        if (instances[i].alive == 0)
+            continue;
+        if (std::fabs(d - placements[i].x) < kReachAlong && std::fabs(a - placements[i].z) < kReachAcross) {
+            ++collected;
+            instances[i].alive = 0;
+            RefreshBuffer();
+            return;
+        }
+    }
+}
+
+void CoinController::Reset()
+{
+    for (ParticleInstance& coin : instances)
+        coin.alive = 1;
+    collected = 0;
+    RefreshBuffer();
+}
+
+void CoinController::RefreshBuffer()
+{
+    if (instanceBuffer == 0)
+        return;
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance));
+    if (model)
+        glBindVertexArray(model->vao);
+    glBindBuffer(GL_SHADER_STORAGE_BUFFER, instanceBuffer);
+    glBufferData(GL_SHADER_STORAGE_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, bytes, instances.data());
+}
+
+void CoinController::Render(MatrixStack& stack, const Camera& camera)
+{
+    if (!program || !model)
+        return;
+    program->Use();
+    glBindVertexArray(model->vao);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, kInstanceBinding, instanceBuffer);
+    // The records hold world positions: no model transform.
+    stack.Push();
+    program->SetUniform("matrices.projMatrix", camera.perspective);
+    program->SetUniform("matrices.modelViewMatrix", stack.Top());
+    model->DrawInstanced(static_cast<int32_t>(instances.size()));
+    stack.Pop();
+    glDisable(GL_BLEND);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The player's car. It is not simulated freely: it rides on the course at a
+// constant speed, at a distance along the centre line and a lateral offset that
+// the steering keys change within the road. Everything else (position, heading,
+// the two front lamps, the rain emitter above the road ahead) is derived from
+// the path every update. F switches both lamps, once per press.
+//
+// Update needs no GL; Render draws the car model with the basic-light program.
+#include "lighting/SpotLight.h"
+#include "scenery/ParticleSystem.h"
+#include "track/Path.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+
+class Camera;
+class MatrixStack;
+class OpenAssetImportMesh;
+class ShaderProgram;
+
+class PlayerController {
+public:
+    // Makes the two lamps and adds them to the scene's spot-light list.
+    PlayerController(std::shared_ptr<Path> path, OpenAssetImportMesh* model, ShaderProgram* program,
+                     std::shared_ptr<ParticleSystem> rain);
+
+    void CreateLamps();
+    // frameTimeMs: the duration of the last frame in milliseconds.
+    void Update(float frameTimeMs);
+    void Render(MatrixStack& stack, const Camera& camera);
+
+    static constexpr float kMaxLateralOffset = 2.5f; // keeps the car 1.5 inside each edge of the 8-wide road
+    static constexpr float kRideHeight = 0.8f;
+
+    std::shared_ptr<Path> path;
+    OpenAssetImportMesh* model = nullptr;
+    ShaderProgram* program = nullptr;
+    glm::vec3 position{0.0f};     // path point at `distance`, offset (lateralOffset, 0.8)
+    glm::vec3 forward{0.0f};      // unit tangent at `distance`
+    glm::vec3 side{0.0f};         // the car's own +x after its rotation: the driver's left
+    glm::vec3 rotationAxis{0.0f}; // turns +z onto `forward`; not normalised
+    float rotationAngle = 0.0f;   // radians
+    float distance = 10.0f;
+    float speed = 10.0f;          // units per second
+    float lateralOffset = 0.0f;   // positive to the driver's left
+    float steerRate = 5.0f;       // lateral units per second while a steering key is held
+    std::shared_ptr<SpotLight> leftLamp;
+    std::shared_ptr<SpotLight> rightLamp;
+    bool fKeyDown = false;
+    glm::vec3 centre{0.0f};       // centre-line point at `distance`
+    std::shared_ptr<ParticleSystem> rain;
+
+private:
+    void Steer(float dt);
+    void SwitchLampsOnKey();
+    void UpdateHeading();
+};
