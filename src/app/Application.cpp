@@ -2,6 +2,20 @@
 
 #include "app/AudioPlayer.h"
 #include "app/FrameTimer.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/PlayerController.h"
+#include "lighting/LightRegistry.h"
+#include "render/Camera.h"
+#include "render/OpenAssetImportMesh.h"
+#include "render/ShaderProgram.h"
+#include "render/Skybox.h"
+#include "render/TextFont.h"
+#include "scenery/ObjectGroupRenderer.h"
+#include "scenery/ParticleSystem.h"
+#include "scenery/Terrain.h"
+#include "track/Path.h"
+#include "track/Track.h"
 
 #include "platform/Clock.h"
 
@@ -14,7 +28,21 @@ Application& Application::GetInstance()
 
 Application::~Application()
 {
+    // The owned objects first, in this order; the shared members then go in
+    // reverse declaration order, each releasing its reference.
+    delete camera;
+    delete skybox;
+    delete font;
+    delete streetLightModel;
+    delete carModel;
+    delete finishLineModel;
+    delete coinModel;
     delete audio;
+    if (programs) {
+        for (ShaderProgram* program : *programs)
+            delete program;
+        delete programs;
+    }
     delete timer;
 }
 

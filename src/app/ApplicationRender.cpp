@@ -1,11 +1,138 @@
+// One frame: the sky box round the eye, every scene object in a fixed order,
+// the finish line at the end of the course, the on-screen text, the swap.
+// Each object's Render makes its own program current, sets its own uniforms
+// and leaves the frame's model-view stack as it found it.
 #include "app/Application.h"
 
+#include "gameplay/CoinController.h"
+#include "gameplay/PlayerController.h"
+#include "render/Camera.h"
+#include "render/MatrixStack.h"
+#include "render/OpenAssetImportMesh.h"
+#include "render/ShaderProgram.h"
+#include "render/Skybox.h"
+#include "render/TextFont.h"
+#include "scenery/ObjectGroupRenderer.h"
+#include "scenery/ParticleSystem.h"
+#include "scenery/Terrain.h"
+#include "track/Path.h"
+#include "track/Track.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
 #include <GL/glew.h>
+#include <glm/geometric.hpp>
+#include <glm/gtx/vector_angle.hpp>
+
+namespace {
+
+// One block of on-screen text. y is counted down from the top of the window.
+struct HudBlock {
+    const char* format; // "%d" takes the coins collected
+    int x;
+    int belowTop;
+    int size;
+    glm::vec4 fill;
+    float outlineWidth;
+    int quality;
+    glm::vec4 outline;
+};
+
+// The coin count, always; then the end screen, only once the race is over.
+const HudBlock kHudBlocks[] = {
+    {"Coins: %d", 10, 70, 60, {1.0f, 1.0f, 1.0f, 1.0f}, 0.02f, 8, {1.0f, 0.1f, 0.4f, 1.0f}},
+    {"Finished", 140, 230, 140, {0.0f, 1.0f, 0.0f, 1.0f}, 0.04f, 8, {0.4f, 1.0f, 0.4f, 1.0f}},
+    {"Your Score: %d", 100, 350, 100, {0.4f, 1.0f, 1.0f, 1.0f}, 0.03f, 8, {0.1f, 0.1f, 0.8f, 1.0f}},
+    {"Press 'R' to Restart", 130, 450, 60, {1.0f, 0.9f, 0.1f, 1.0f}, 0.03f, 8, {0.6f, 0.1f, 0.1f, 1.0f}},
+};
+
+} // namespace
 
 void Application::Render()
 {
     if (!sceneReady)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+
+    MatrixStack modelView;
+    modelView.SetIdentity();
+
+    ShaderProgram& main = *(*programs)[0];
+    main.Use();
+    main.SetUniform("bUseTexture", 1);
+    main.SetUniform("sampler0", 0);
+    main.SetUniform("CubeMapTex", Skybox::kTextureUnit);
+    main.SetUniform("matrices.projMatrix", camera->perspective);
+
+    modelView.LookAt(camera->position, camera->viewPoint, camera->upVector);
+    const glm::mat4 view = modelView.Top();
+    // A fixed light high over the far corner of the course, in eye coordinates.
+    main.SetUniform("light1.position", view * glm::vec4(-100.0f, 100.0f, -100.0f, 1.0f));
+    main.SetUniform("light1.La", glm::vec3(1.0f));
+    main.SetUniform("light1.Ld", glm::vec3(1.0f));
+    main.SetUniform("light1.Ls", glm::vec3(1.0f));
+    main.SetUniform("material1.Ma", glm::vec3(1.0f));
+    main.SetUniform("material1.Md", glm::vec3(0.0f));
+    main.SetUniform("material1.Ms", glm::vec3(0.0f));
+    main.SetUniform("material1.shininess", 15.0f);
+
+    modelView.Push();
+    main.SetUniform("renderSkybox", 1);
+    modelView.Translate(camera->position);
+    main.SetUniform("matrices.modelViewMatrix", modelView.Top());
+    main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+    skybox->Render();
+    main.SetUniform("renderSkybox", 0);
+    modelView.Pop();
+
+    terrain->Render(modelView, *camera);
+    // The terrain's program is current here, so these reach no program that
+    // draws later: the finish line keeps the material set above.
+    main.SetUniform("material1.Ma", glm::vec3(0.5f));
+    main.SetUniform("material1.Md", glm::vec3(0.5f));
+    main.SetUniform("material1.Ms", glm::vec3(1.0f));
+
+    floaties->Render(modelView, *camera);
+    streetLights->Render(modelView, *camera);
+    coins->Render(modelView, *camera);
+    track->Render(modelView, *camera);
+    player->Render(modelView, *camera);
+    rain->Render(modelView, *camera);
+
+    main.Use();
+    modelView.Push();
+    const float end = path->TotalLength();
+    const glm::vec3 tangent = glm::normalize(path->TangentAt(end));
+    modelView.Translate(path->PointAt(end, glm::vec2(0.0f)));
+    const float turn = glm::orientedAngle(glm::vec2(tangent.x, tangent.z), glm::vec2(1.0f, 0.0f));
+    modelView.Rotate(glm::vec3(0.0f, 1.0f, 0.0f), turn);
+    modelView.Scale(glm::vec3(1.0f));
+    main.SetUniform("matrices.modelViewMatrix", modelView.Top());
+    main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+    finishLineModel->Draw();
+    modelView.Pop();
+
+    RenderHUD();
     window.SwapBuffers();
+}
+
+void Application::RenderHUD()
+{
+    ShaderProgram& text = *(*programs)[4];
+    text.Use();
+    glDisable(GL_DEPTH_TEST);
+    text.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
+    text.SetUniform("matrices.projMatrix", camera->orthographic);
+
+    const int height = window.clientRect.bottom - window.clientRect.top;
+    const int collected = coins ? coins->collected : 0;
+    const int shown = finished ? 4 : 1;
+    for (int i = 0; i < shown; ++i) {
+        const HudBlock& block = kHudBlocks[i];
+        text.SetUniform("vColour", block.fill);
+        text.SetUniform("outlineWidth", block.outlineWidth);
+        text.SetUniform("quality", block.quality);
+        text.SetUniform("outlineColor", block.outline);
+        font->Printf(block.x, height - block.belowTop, block.size, block.format, collected);
+    }
 }

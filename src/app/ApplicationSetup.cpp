@@ -1,17 +1,215 @@
+// The scene set-up: fixed GL state, the owned objects, the seven programs and
+// then every scene object, in an order in which each finds what it needs
+// already made. A file that fails to load is reported by whoever reads it and
+// the set-up goes on with what did load.
 #include "app/Application.h"
 
 #include "app/AudioPlayer.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/PlayerController.h"
+#include "lighting/LightRegistry.h"
+#include "render/CTexture.h"
+#include "render/Camera.h"
+#include "render/OpenAssetImportMesh.h"
+#include "render/Shader.h"
+#include "render/ShaderProgram.h"
+#include "render/Skybox.h"
+#include "render/TextFont.h"
+#include "scenery/CoursePlacement.h"
+#include "scenery/ObjectGroupRenderer.h"
+#include "scenery/ParticleSystem.h"
+#include "scenery/PlaneMesh.h"
+#include "scenery/PyramidMesh.h"
+#include "scenery/RectangleShape.h"
+#include "scenery/Terrain.h"
+#include "scenery/TorusMesh.h"
+#include "track/CourseLayout.h"
+#include "track/Track.h"
 
 #include <GL/glew.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kQuarterTurn = 1.5707964f;
+
+// Vertex then fragment stage of each program, in program-index order:
+// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light.
+const char* const kShaderFiles[] = {
+    "mainShader.vert",        "mainShader.frag",
+    "textShader.vert",        "textShader.frag",
+    "tilePathShader.vert",    "tilePathShader.frag",
+    "particleShader.vert",    "particleShader.frag",
+    "textOutlineShader.vert", "textOutlineShader.frag",
+    "terrainShader.vert",     "terrainShader.frag",
+    "basicLightShader.vert",  "basicLightShader.frag",
+};
+
+void LoadModel(OpenAssetImportMesh& model, const char* fileName, float scale, float rotationX, float rotationY,
+               float rotationZ)
+{
+    model.scale = scale;
+    model.rotationX = rotationX;
+    model.rotationY = rotationY;
+    model.rotationZ = rotationZ;
+    model.Load(fileName);
+}
+
+std::shared_ptr<CTexture> LoadTexture(const char* fileName)
+{
+    auto texture = std::make_shared<CTexture>();
+    texture->Load(fileName);
+    return texture;
+}
+
+} // namespace
 
 void Application::Initialise()
 {
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClearDepth(1.0);
+
+    camera = new Camera();
+    camera->SetPose(glm::vec3(20.0f, 10.0f, -80.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    camera->sideVector = glm::vec3(0.0f);
+    camera->speed = 0.025f;
+
+    skybox = new Skybox();
+    programs = new std::vector<ShaderProgram*>();
+    font = new TextFont();
+    streetLightModel = new OpenAssetImportMesh();
+    carModel = new OpenAssetImportMesh();
+    coinModel = new OpenAssetImportMesh();
+    finishLineModel = new OpenAssetImportMesh();
     audio = new AudioPlayer();
+
+    // Taken once: the projections keep the start-up size for the whole run.
+    const float width = static_cast<float>(window.clientRect.right - window.clientRect.left);
+    const float height = static_cast<float>(window.clientRect.bottom - window.clientRect.top);
+    camera->SetOrthographic(width, height);
+    // 45 is taken in radians, as every angle here is: a vertical view of about 58.3 degrees.
+    camera->SetPerspective(45.0f, width / height, 0.5f, 5000.0f);
+
+    LoadShaderPrograms();
+    skybox->Create(2500.0f);
+    CreateTerrain();
+    font->Load("resources\\Fonts\\BigSpace.ttf");
+    font->program = (*programs)[4];
+
+    sun = std::make_shared<DirectionalLight>();
+    sun->color = glm::vec4(1.0f);
+    sun->ambient = 0.7f;
+    sun->diffuse = 0.6f;
+    sun->specular = 0.6f;
+    sun->direction = glm::vec3(1.0f, -2.0f, 1.0f);
+    AddLight(sun);
+
+    LoadModel(*carModel, "resources\\models\\Car\\RetroCar.fbx", 0.03f, -kQuarterTurn, 0.0f, 0.0f);
+    LoadModel(*finishLineModel, "resources\\models\\FinishLine\\Finish_Line.obj", 0.65f, 0.0f, -kQuarterTurn, 0.0f);
+
+    CreateTrack();
+    CreateFloaties();
+    CreateStreetLights();
+    CreateRain();
+    player = std::make_shared<PlayerController>(path, carModel, (*programs)[6], rain);
+    CreateCoins();
+
+    glEnable(GL_CULL_FACE);
+    cameraController = std::make_shared<CameraController>(player, camera);
+    camera->SetPose(path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
 
     audio->Initialise();
     audio->LoadEventSound("resources\\Audio\\Boing.wav");
     audio->LoadMusicStream("resources\\Audio\\Lowroad.mp3");
     sceneReady = true;
+}
+
+void Application::LoadShaderPrograms()
+{
+    std::vector<Shader> shaders;
+    for (const char* name : kShaderFiles) {
+        Shader shader;
+        shader.loaded = false;
+        shader.Load(std::string("resources\\shaders\\") + name, ShaderStageFromFileName(name));
+        shaders.push_back(shader);
+    }
+    // Every pair makes a program, linked or not, so the indices never shift.
+    for (size_t i = 0; i + 1 < shaders.size(); i += 2) {
+        auto* program = new ShaderProgram();
+        program->Create();
+        program->Attach(shaders[i]);
+        program->Attach(shaders[i + 1]);
+        program->Link();
+        programs->push_back(program);
+    }
+}
+
+void Application::CreateTerrain()
+{
+    auto map = LoadTexture("resources\\textures\\Terrain\\map.png");
+    auto grass = LoadTexture("resources\\textures\\Terrain\\grassfloor01.jpg");
+    auto dirt = LoadTexture("resources\\textures\\Terrain\\dirtpile01.jpg");
+    const std::vector<TerrainLayer> layers = {{grass, 50.0f}, {dirt, 50.0f}};
+    terrain = std::make_shared<Terrain>(CreatePlaneMesh(2000.0f), map, layers, 10.0f, (*programs)[5]);
+}
+
+void Application::CreateTrack()
+{
+    auto road = LoadTexture("resources\\textures\\road.png");
+    path = BuildCoursePath();
+    const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
+    track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
+}
+
+void Application::CreateFloaties()
+{
+    auto mesh = CreateTorusMesh(4.0f, 6.0f);
+    auto texture = LoadTexture("resources\\textures\\floaty.png");
+    floaties = std::make_shared<ObjectGroupRenderer>((*programs)[6], mesh, nullptr, texture, FloatyTransforms(*path),
+                                                     DrawTexturedMesh);
+}
+
+void Application::CreateStreetLights()
+{
+    LoadModel(*streetLightModel, "resources\\models\\StreetLight\\StreetLightV2.obj", 8.0f, 0.0f, 0.0f, 0.0f);
+    const PointLight lampTemplate = StreetLampTemplate();
+    const StreetLightLayout layout = PlaceStreetLights(*path);
+    for (const glm::vec3& position : layout.lampPositions) {
+        auto lamp = std::make_shared<PointLight>(lampTemplate);
+        lamp->position = position;
+        streetLamps.push_back(lamp);
+        AddLight(lamp);
+    }
+    streetLights = std::make_shared<ObjectGroupRenderer>((*programs)[6], nullptr, streetLightModel, nullptr,
+                                                         layout.transforms, DrawModel);
+}
+
+void Application::CreateRain()
+{
+    ParticleSystemSettings settings;
+    settings.simulationSpace = 1;
+    settings.capacity = 1000;
+    settings.emissionRate = 200.0f;
+    settings.position = glm::vec3(0.0f, 16.0f, 0.0f);
+    settings.rotationAxis = glm::vec3(1.0f, 0.3f, 0.0f) / std::sqrt(1.09f);
+    settings.rotationAngle = kQuarterTurn;
+    settings.sizeGenerator = FloatGeneratorSettings{1, 0.0f, 0.05f, 0.08f};
+    settings.speedGenerator = FloatGeneratorSettings{1, 0.0f, 30.0f, 35.0f};
+    settings.mesh = CreatePyramidMesh(0.8f, 4.0f);
+    settings.texture = LoadTexture("resources\\textures\\rainDriplet.png");
+    settings.spawnShape = std::make_shared<RectangleShape>(10.0f, 10.0f);
+    settings.lifetime = 2.0f;
+
+    rain = std::make_shared<ParticleSystem>(settings, (*programs)[3]);
+    rain->enabled = true;
+    for (ParticleInstance& instance : rain->instances)
+        instance.alive = 0;
+}
+
+void Application::CreateCoins()
+{
+    LoadModel(*coinModel, "resources\\models\\coin\\Coin.fbx", 0.7f, kQuarterTurn, 0.0f, 0.0f);
+    coins = std::make_shared<CoinController>(coinModel, path, CoinPlacements(), player, (*programs)[3]);
 }
