@@ -1,12 +1,102 @@
+// The game's rules and the per-frame update: the race ends once the car has
+// passed the end of the course, R restarts it from the end screen, H switches
+// day and night during the race, and every moving part of the scene advances by
+// the last frame's duration, in a fixed order (rain, car, camera, coins, sound).
+// Members that are missing are skipped, so partial scenes (tests, a failed
+// set-up) still update what they have.
 #include "app/Application.h"
 
 #include "app/AudioPlayer.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/PlayerController.h"
+#include "lighting/DirectionalLight.h"
+#include "lighting/PointLight.h"
+#include "platform/Keyboard.h"
+#include "render/Camera.h"
+#include "scenery/ParticleSystem.h"
+#include "track/Path.h"
+
+namespace {
+
+constexpr float kNightSunLevel = 0.3f;
+constexpr float kDaySunLevel = 1.0f;
+constexpr float kRestartDistance = 10.0f;
+
+// H, latched: one press switches once. Night dims the sun, alpha included, and
+// lights the street lamps; day undoes both.
+void SwitchDayAndNightOnKey(Application& app)
+{
+    const bool down = platform::IsKeyDown(platform::Key::H);
+    if (down && !app.hKeyDown) {
+        const bool wasDay = app.isDay;
+        app.isDay = !app.isDay;
+        if (app.sun)
+            app.sun->color = glm::vec4(wasDay ? kNightSunLevel : kDaySunLevel);
+        for (const std::shared_ptr<PointLight>& lamp : app.streetLamps) {
+            if (lamp)
+                lamp->isOn = lamp->isOn <= 0 ? 1 : 0;
+        }
+        app.hKeyDown = true;
+    } else if (!down && app.hKeyDown) {
+        app.hKeyDown = false;
+    }
+}
+
+// Back to the start line with every coin in place. Day or night stays as it is.
+void RestartRace(Application& app)
+{
+    if (app.player) {
+        PlayerController& car = *app.player;
+        car.distance = kRestartDistance;
+        car.lateralOffset = 0.0f;
+        // Eye and view point coincide until the next update recomputes the follow pose.
+        const glm::vec3 raised = car.centre + glm::vec3(0.0f, 2.0f, 0.0f);
+        if (app.cameraController)
+            app.cameraController->smoothedPosition = raised;
+        if (app.camera)
+            app.camera->SetPose(raised, raised, glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    if (app.coins)
+        app.coins->Reset();
+    app.finished = false;
+}
+
+} // namespace
 
 void Application::Update()
 {
     lastUpdateFrameTime = static_cast<float>(frameTime);
     if (!sceneReady)
         return;
+
+    if (finished) {
+        // The end screen: only the restart key counts, not even the sound system is updated.
+        if (platform::IsKeyDown(platform::Key::R))
+            RestartRace(*this);
+        return;
+    }
+
+    // The distance reached in the previous frame decides, before anything moves,
+    // so the finishing frame leaves the car where it crossed the line.
+    if (player && path && player->distance > path->TotalLength()) {
+        finished = true;
+        return;
+    }
+
+    SwitchDayAndNightOnKey(*this);
+
+    const float dt = static_cast<float>(frameTime);
+    if (rain)
+        rain->Update(dt);
+    if (player)
+        player->Update(dt);
+    if (cameraController) {
+        cameraController->CycleView();
+        cameraController->Update(dt);
+    }
+    if (coins)
+        coins->CheckPickUp();
     if (audio)
         audio->Update();
 }

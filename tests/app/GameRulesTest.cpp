@@ -1,0 +1,313 @@
+// The game rules and the per-frame update, on the application object with a
+// scene made without a window: the finish test, the restart, the day and night
+// switch, the fixed update order, and a whole lap driven hands off.
+#include "app/Application.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/PlayerController.h"
+#include "lighting/DirectionalLight.h"
+#include "lighting/LightRegistry.h"
+#include "lighting/PointLight.h"
+#include "render/Camera.h"
+#include "scenery/ParticleSystem.h"
+#include "track/CourseLayout.h"
+
+#include "scenery/VectorExpect.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using vectortest::ExpectVec3;
+using platform::Key;
+using testsupport::ScriptedCursor;
+using testsupport::ScriptedKeyboard;
+
+// Every drop appears at the emitter and stands still there.
+class EmitterPoint : public ParticleSpawnShape {
+public:
+    glm::vec3 GetPoint() override { return glm::vec3(0.0f); }
+};
+
+// The application's scene as the set-up builds it, minus everything that needs GL.
+class GameRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application& a = app();
+        saved = Saved{a.path, a.rain, a.player, a.coins, a.camera, a.cameraController, a.sun, a.streetLamps,
+                      a.finished, a.hKeyDown, a.isDay, a.sceneReady, a.frameTime, spotLights.size()};
+        a.path = BuildCoursePath();
+        ParticleSystemSettings rain;
+        rain.capacity = 1000;
+        rain.emissionRate = 200.0f;
+        rain.position = glm::vec3(0.0f, 16.0f, 0.0f);
+        rain.sizeGenerator = {0, 0.05f, 0.0f, 0.0f};
+        rain.speedGenerator = {0, 0.0f, 0.0f, 0.0f};
+        rain.spawnShape = std::make_shared<EmitterPoint>();
+        rain.lifetime = 2.0f;
+        a.rain = std::make_shared<ParticleSystem>(rain, nullptr);
+        a.rain->enabled = true;
+        a.player = std::make_shared<PlayerController>(a.path, nullptr, nullptr, a.rain);
+        a.coins = std::make_shared<CoinController>(nullptr, a.path, CoinPlacements(), a.player, nullptr);
+        a.camera = new Camera();
+        a.camera->speed = 0.025f;
+        a.cameraController = std::make_shared<CameraController>(a.player, a.camera);
+        a.sun = std::make_shared<DirectionalLight>();
+        a.sun->color = glm::vec4(1.0f);
+        a.streetLamps.clear();
+        for (int i = 0; i < 3; ++i) {
+            a.streetLamps.push_back(std::make_shared<PointLight>());
+            a.streetLamps.back()->isOn = 0;
+        }
+        a.finished = false;
+        a.hKeyDown = false;
+        a.isDay = true;
+        a.sceneReady = true;
+    }
+
+    // Puts back whatever scene the application held before (another suite's, or none).
+    void TearDown() override
+    {
+        Application& a = app();
+        delete a.camera;
+        a.path = saved.path;
+        a.rain = saved.rain;
+        a.player = saved.player;
+        a.coins = saved.coins;
+        a.camera = saved.camera;
+        a.cameraController = saved.cameraController;
+        a.sun = saved.sun;
+        a.streetLamps = saved.streetLamps;
+        a.finished = saved.finished;
+        a.hKeyDown = saved.hKeyDown;
+        a.isDay = saved.isDay;
+        a.sceneReady = saved.sceneReady;
+        a.frameTime = saved.frameTime;
+        // The car's two lamps leave the light list, so a scene set up later keeps its own at 0 and 1.
+        spotLights.resize(saved.spotLightCount);
+    }
+
+    static Application& app() { return Application::GetInstance(); }
+
+    void Frame(float ms)
+    {
+        app().frameTime = ms;
+        app().Update();
+    }
+
+    // Runs frames until the race ends; the number of frames that moved the car.
+    int DriveToTheFinish(float ms)
+    {
+        int moving = 0;
+        while (!app().finished && moving < 100000) {
+            Frame(ms);
+            if (!app().finished)
+                ++moving;
+        }
+        return moving;
+    }
+
+    struct Saved {
+        std::shared_ptr<Path> path;
+        std::shared_ptr<ParticleSystem> rain;
+        std::shared_ptr<PlayerController> player;
+        std::shared_ptr<CoinController> coins;
+        Camera* camera;
+        std::shared_ptr<CameraController> cameraController;
+        std::shared_ptr<DirectionalLight> sun;
+        std::vector<std::shared_ptr<PointLight>> streetLamps;
+        bool finished, hKeyDown, isDay, sceneReady;
+        double frameTime;
+        size_t spotLightCount;
+    } saved{};
+    ScriptedKeyboard keys;
+    ScriptedCursor cursor;
+};
+
+} // namespace
+
+TEST_F(GameRules, TheFinishUsesLastFramesDistanceAndMovesNothingThatFrame)
+{
+    Application& a = app();
+    const float end = a.path->TotalLength();
+    a.player->distance = end; // at the end, not past it: this frame still drives
+    Frame(16.0f);
+    EXPECT_FALSE(a.finished);
+    EXPECT_NEAR(a.player->distance, end + 0.16f, 1e-3f);
+
+    const PlayerController before = *a.player;
+    const int drops = a.rain->aliveCount;
+    const glm::vec3 eye = a.camera->position;
+    keys.Press(Key::Left);
+    Frame(16.0f);
+    EXPECT_TRUE(a.finished);
+    EXPECT_EQ(a.player->distance, before.distance);
+    EXPECT_EQ(a.player->lateralOffset, before.lateralOffset);
+    EXPECT_EQ(a.player->position, before.position);
+    EXPECT_EQ(a.rain->aliveCount, drops);
+    EXPECT_EQ(a.camera->position, eye);
+}
+
+TEST_F(GameRules, TheEndScreenIgnoresEverythingButR)
+{
+    Application& a = app();
+    a.finished = true;
+    a.player->distance = 50.0f; // on coin 0
+    a.player->Update(0.0f);
+    const PlayerController before = *a.player;
+    const glm::vec3 eye = a.camera->position;
+    for (Key k : {Key::Left, Key::F, Key::V, Key::H})
+        keys.Press(k);
+    for (int i = 0; i < 10; ++i)
+        Frame(16.0f);
+    EXPECT_TRUE(a.finished);
+    EXPECT_EQ(a.player->distance, before.distance);
+    EXPECT_EQ(a.player->lateralOffset, before.lateralOffset);
+    EXPECT_EQ(a.player->leftLamp->isOn, 1);
+    EXPECT_EQ(a.cameraController->viewIndex, 0);
+    EXPECT_EQ(a.camera->position, eye);
+    EXPECT_EQ(a.coins->collected, 0);
+    EXPECT_EQ(a.rain->aliveCount, 0);
+    EXPECT_TRUE(a.isDay);
+    EXPECT_FALSE(a.hKeyDown);
+}
+
+TEST_F(GameRules, RRestartsOnlyFromTheEndScreen)
+{
+    Application& a = app();
+    // During the race R does nothing.
+    keys.Press(Key::R);
+    a.player->distance = 600.0f;
+    a.player->lateralOffset = -1.0f;
+    Frame(100.0f);
+    EXPECT_NEAR(a.player->distance, 601.0f, 1e-3f);
+    EXPECT_EQ(a.player->lateralOffset, -1.0f);
+
+    a.coins->instances[0].alive = 0;
+    a.coins->collected = 7;
+    a.finished = true;
+    const glm::vec3 centre = a.player->centre; // as the last update left it
+    Frame(100.0f);
+    EXPECT_FALSE(a.finished);
+    EXPECT_EQ(a.player->distance, 10.0f);
+    EXPECT_EQ(a.player->lateralOffset, 0.0f);
+    EXPECT_EQ(a.player->centre, centre); // recomputed only by the next update
+    const glm::vec3 raised = centre + glm::vec3(0.0f, 2.0f, 0.0f);
+    EXPECT_EQ(a.cameraController->smoothedPosition, raised);
+    EXPECT_EQ(a.camera->position, raised);
+    EXPECT_EQ(a.camera->viewPoint, raised);
+    EXPECT_EQ(a.camera->upVector, glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(a.coins->collected, 0);
+    EXPECT_EQ(a.coins->instances[0].alive, 1);
+
+    // R still held: the race simply runs on, and ends again normally.
+    Frame(100.0f);
+    EXPECT_NEAR(a.player->distance, 11.0f, 1e-4f);
+    ExpectVec3(a.camera->viewPoint, {-19.0f, 2.0f, -200.0f});
+    a.player->distance = a.path->TotalLength() + 0.5f;
+    Frame(100.0f);
+    EXPECT_TRUE(a.finished);
+}
+
+TEST_F(GameRules, HSwitchesDayAndNightOncePerPress)
+{
+    Application& a = app();
+    a.streetLamps[2]->isOn = -1; // "off" in any form turns on
+    keys.Press(Key::H);
+    for (int i = 0; i < 5; ++i)
+        Frame(16.0f);
+    EXPECT_FALSE(a.isDay);
+    EXPECT_EQ(a.sun->color, glm::vec4(0.3f, 0.3f, 0.3f, 0.3f));
+    for (const auto& lamp : a.streetLamps)
+        EXPECT_EQ(lamp->isOn, 1);
+
+    keys.Release(Key::H);
+    Frame(16.0f);
+    EXPECT_FALSE(a.hKeyDown);
+    keys.Press(Key::H);
+    Frame(16.0f);
+    EXPECT_TRUE(a.isDay);
+    EXPECT_EQ(a.sun->color, glm::vec4(1.0f));
+    for (const auto& lamp : a.streetLamps)
+        EXPECT_EQ(lamp->isOn, 0);
+}
+
+TEST_F(GameRules, HLatchHeldIntoTheEndScreenLastsUntilAfterTheRestart)
+{
+    Application& a = app();
+    keys.Press(Key::H);
+    Frame(16.0f);
+    EXPECT_FALSE(a.isDay);
+    a.finished = true;
+    keys.Release(Key::H);
+    Frame(16.0f);
+    EXPECT_TRUE(a.hKeyDown); // nothing runs on the end screen, not even the latch
+
+    keys.Press(Key::R);
+    Frame(16.0f); // the restart itself
+    EXPECT_FALSE(a.finished);
+    EXPECT_TRUE(a.hKeyDown);
+    EXPECT_FALSE(a.isDay); // a restart keeps night and day
+    keys.Release(Key::R);
+    Frame(16.0f);
+    EXPECT_FALSE(a.hKeyDown);
+    EXPECT_FALSE(a.isDay);
+}
+
+TEST_F(GameRules, EachFrameRunsRainThenCarThenCameraThenCoins)
+{
+    Application& a = app();
+    // The first frame's drops appear where the rain was before the car moved it.
+    Frame(16.0f);
+    ASSERT_EQ(a.rain->aliveCount, 3);
+    ExpectVec3(a.rain->instances[1].position, {0.0f, 16.0f, 0.0f});
+    ExpectVec3(a.rain->position, {-14.84f, 10.0f, -200.0f});
+    // The camera follows the car's new place in the same frame.
+    ExpectVec3(a.camera->viewPoint, a.player->centre + glm::vec3(0.0f, 2.0f, 0.0f));
+    // The coin check sees the distance this frame's drive reached: 48.4 + 0.2.
+    a.player->distance = 48.4f;
+    Frame(20.0f);
+    EXPECT_EQ(a.coins->collected, 1);
+    EXPECT_EQ(a.coins->instances[0].alive, 0);
+    // V acts in the same frame, before the camera's update.
+    keys.Press(Key::V);
+    Frame(16.0f);
+    EXPECT_EQ(a.cameraController->viewIndex, 1);
+}
+
+TEST_F(GameRules, AHandsOffLapFinishesOnTimeWithTheCoinsOnTheCentreLine)
+{
+    Application& a = app();
+    const float length = a.path->TotalLength();
+    ASSERT_NEAR(length, 1280.89f, 0.01f);
+
+    // 31.25 ms is exact in binary, so every frame drives exactly 0.3125 units and
+    // the count of frames can be worked out in closed form: the car starts at 10
+    // and the race ends in the first frame that starts beyond the course's end.
+    const float frameMs = 31.25f;
+    const int frames = DriveToTheFinish(frameMs);
+    const int expectedFrames = static_cast<int>(std::floor((length - 10.0) / 0.3125)) + 1;
+    EXPECT_EQ(frames, expectedFrames);
+    EXPECT_NEAR(frames * frameMs / 1000.0, (length - 10.0) / 10.0, frameMs / 1000.0);
+    EXPECT_GT(a.player->distance, length);
+    EXPECT_LE(a.player->distance, length + 0.3125f);
+
+    // With no key held the car stays on the centre line, so it passes exactly the
+    // coins whose offset is under 0.8 from it, read off the placement list:
+    // 50 (0); 290, 310, 330 (-0.5, 0, 0.5); 595, 600 (-0.6, -0.4);
+    // 735 to 755 (0.6 to -0.6); 1140, 1150 (-0.5, 0.5); 1230 to 1250 (0.5 each).
+    const std::set<int> expected = {0, 13, 14, 15, 31, 32, 36, 37, 38, 39, 40, 52, 53, 56, 57, 58, 59, 60};
+    std::set<int> taken;
+    for (size_t i = 0; i < a.coins->instances.size(); ++i) {
+        if (a.coins->instances[i].alive == 0)
+            taken.insert(static_cast<int>(i));
+    }
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(a.coins->collected, 18);
+    EXPECT_EQ(a.player->lateralOffset, 0.0f);
+}
