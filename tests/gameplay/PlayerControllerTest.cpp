@@ -1,0 +1,174 @@
+// The player's car without a window: the start pose on the course, steering
+// within the road, the F latch for the lamps, the distance per frame, and the
+// heading straight along z.
+#include "gameplay/PlayerController.h"
+#include "lighting/LightRegistry.h"
+#include "track/CourseLayout.h"
+#include "track/LineSegment.h"
+
+#include "scenery/VectorExpect.h"
+#include "support/Fakes.h"
+
+#include <glm/gtc/constants.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using vectortest::ExpectVec3;
+using platform::Key;
+using testsupport::ScriptedKeyboard;
+
+std::shared_ptr<ParticleSystem> Rain()
+{
+    ParticleSystemSettings settings;
+    settings.capacity = 10;
+    return std::make_shared<ParticleSystem>(settings, nullptr);
+}
+
+std::shared_ptr<Path> StraightPath(glm::vec3 from, glm::vec3 to)
+{
+    return std::make_shared<Path>(std::vector<std::shared_ptr<PathSegment>>{std::make_shared<LineSegment>(from, to, 2)});
+}
+
+} // namespace
+
+TEST(PlayerController, StartsOnTheFirstPieceWithItsLampsAndTheRainAhead)
+{
+    ScriptedKeyboard keys;
+    const size_t lampsBefore = spotLights.size();
+    auto rain = Rain();
+    PlayerController car(BuildCoursePath(), nullptr, nullptr, rain);
+
+    ASSERT_EQ(spotLights.size(), lampsBefore + 2);
+    EXPECT_EQ(spotLights[lampsBefore], car.leftLamp);
+    EXPECT_EQ(spotLights[lampsBefore + 1], car.rightLamp);
+    EXPECT_NE(car.leftLamp, car.rightLamp);
+    for (const SpotLight* lamp : {car.leftLamp.get(), car.rightLamp.get()}) {
+        EXPECT_EQ(lamp->isOn, 1);
+        EXPECT_EQ(lamp->color, glm::vec4(0.3019608f, 0.93333334f, 0.91764706f, 1.0f));
+        EXPECT_EQ(lamp->ambient, 0.9f);
+        EXPECT_EQ(lamp->diffuse, 0.7f);
+        EXPECT_EQ(lamp->specular, 0.9f);
+        EXPECT_EQ(lamp->range, 20.0f);
+        EXPECT_EQ(lamp->attenuation.c0, 1.0f);
+        EXPECT_EQ(lamp->attenuation.c1, 1.0f);
+        EXPECT_EQ(lamp->attenuation.c2, 0.0f);
+        EXPECT_FLOAT_EQ(lamp->cutOffAngle, 0.6981317f);
+        EXPECT_EQ(lamp->expFactor, 1.0f);
+        EXPECT_EQ(lamp->direction, glm::vec3(0.0f));
+        ExpectVec3(lamp->position, {-30.0f, 10.0f, -200.0f});
+    }
+
+    car.Update(0.0f);
+    EXPECT_EQ(car.distance, 10.0f);
+    ExpectVec3(car.position, {-20.0f, 0.8f, -200.0f});
+    ExpectVec3(car.centre, {-20.0f, 0.0f, -200.0f});
+    ExpectVec3(car.forward, {1.0f, 0.0f, 0.0f});
+    ExpectVec3(car.rotationAxis, {0.0f, 1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(car.rotationAngle, glm::half_pi<float>());
+    ExpectVec3(car.side, {0.0f, 0.0f, -1.0f});
+    ExpectVec3(rain->position, {-15.0f, 10.0f, -200.0f});
+    ExpectVec3(glm::vec3(rain->modelMatrix[3]), {-15.0f, 10.0f, -200.0f});
+    ExpectVec3(car.leftLamp->position, {-19.0f, 0.5f, -200.5f});
+    ExpectVec3(car.rightLamp->position, {-19.0f, 0.5f, -199.5f});
+    EXPECT_EQ(car.leftLamp->direction, car.forward);
+    EXPECT_EQ(car.rightLamp->direction, car.forward);
+}
+
+TEST(PlayerController, SteersWithinTheRoadAtFiveUnitsPerSecond)
+{
+    struct Case {
+        const char* name;
+        std::vector<Key> held;
+        float startOffset;
+        float frameMs;
+        int frames;
+        float expected;
+    };
+    const Case cases[] = {
+        {"left for a second at 60 Hz", {Key::Left}, 0.0f, 1000.0f / 60.0f, 60, 2.5f},
+        {"A for a second in one frame", {Key::A}, 0.0f, 1000.0f, 1, 2.5f},
+        {"left for a tenth", {Key::Left}, 0.0f, 20.0f, 5, 0.5f},
+        {"right for a second from the left edge", {Key::Right}, 2.5f, 1000.0f / 30.0f, 30, -2.5f},
+        {"D for a tenth", {Key::D}, 0.0f, 50.0f, 2, -0.5f},
+        {"both, away from the limits", {Key::Left, Key::Right}, 1.0f, 16.0f, 10, 1.0f},
+        {"A and D, away from the limits", {Key::A, Key::D}, -1.0f, 16.0f, 10, -1.0f},
+        {"both near the left edge: clamp then step right", {Key::Left, Key::Right}, 2.4f, 100.0f, 1, 2.0f},
+        {"no key", {}, 1.25f, 16.0f, 10, 1.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedKeyboard keys;
+        for (Key k : c.held)
+            keys.Press(k);
+        PlayerController car(BuildCoursePath(), nullptr, nullptr, nullptr);
+        car.lateralOffset = c.startOffset;
+        for (int i = 0; i < c.frames; ++i)
+            car.Update(c.frameMs);
+        EXPECT_NEAR(car.lateralOffset, c.expected, 1e-4f);
+    }
+}
+
+TEST(PlayerController, OnePressOfFSwitchesBothLampsOnce)
+{
+    ScriptedKeyboard keys;
+    PlayerController car(BuildCoursePath(), nullptr, nullptr, nullptr);
+    keys.Press(Key::F);
+    for (int i = 0; i < 20; ++i)
+        car.Update(16.0f);
+    EXPECT_EQ(car.leftLamp->isOn, 0);
+    EXPECT_EQ(car.rightLamp->isOn, 0);
+    keys.Release(Key::F);
+    car.Update(16.0f);
+    EXPECT_FALSE(car.fKeyDown);
+    keys.Press(Key::F);
+    car.Update(16.0f);
+    EXPECT_EQ(car.leftLamp->isOn, 1);
+    EXPECT_EQ(car.rightLamp->isOn, 1);
+
+    // A lamp switched some other way is still switched relative to its own state.
+    keys.Release(Key::F);
+    car.Update(16.0f);
+    car.rightLamp->isOn = -3;
+    keys.Press(Key::F);
+    car.Update(16.0f);
+    EXPECT_EQ(car.leftLamp->isOn, 0);
+    EXPECT_EQ(car.rightLamp->isOn, 1);
+}
+
+TEST(PlayerController, DrivesTenUnitsPerSecondWhateverTheFrameRate)
+{
+    ScriptedKeyboard keys;
+    PlayerController car(BuildCoursePath(), nullptr, nullptr, nullptr);
+    car.Update(16.7f);
+    EXPECT_NEAR(car.distance, 10.167f, 1e-5f);
+    for (int i = 0; i < 59; ++i)
+        car.Update(16.7f);
+    EXPECT_NEAR(car.distance, 10.0f + 60 * 0.167f, 1e-3f);
+    ExpectVec3(car.centre, car.path->PointAt(car.distance, glm::vec2(0.0f)));
+}
+
+TEST(PlayerController, HeadingStraightAlongZIsAPlainOrHalfTurnWithoutNaN)
+{
+    ScriptedKeyboard keys;
+    struct Case {
+        glm::vec3 to;
+        float angle;
+        glm::vec3 side;
+    };
+    // +z: identity, the car's +x stays +x; -z: half turn about y, +x becomes -x.
+    const Case cases[] = {{{0, 0, 100}, 0.0f, {1, 0, 0}}, {{0, 0, -100}, glm::pi<float>(), {-1, 0, 0}}};
+    for (const Case& c : cases) {
+        PlayerController car(StraightPath(glm::vec3(0.0f), c.to), nullptr, nullptr, nullptr);
+        car.Update(16.0f);
+        EXPECT_FALSE(std::isnan(car.rotationAngle));
+        EXPECT_FLOAT_EQ(car.rotationAngle, c.angle);
+        EXPECT_EQ(car.rotationAxis, glm::vec3(0.0f, 1.0f, 0.0f));
+        ExpectVec3(car.side, c.side, 1e-6f);
+        // The driver's left is still where the path puts a positive offset.
+        const glm::vec3 left = car.path->PointAt(car.distance, glm::vec2(1.0f, 0.0f)) - car.centre;
+        ExpectVec3(car.side, left, 1e-5f);
+    }
+}
