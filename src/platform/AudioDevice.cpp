@@ -27,6 +27,16 @@ int AudioDevice::Open(int channels)
     return 0;
 }
 
+void AudioDevice::Close()
+{
+    if (!opened)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+}
+
 Sample* AudioDevice::LoadSample(const std::string& path)
 {
     if (!opened)

@@ -12,6 +12,8 @@ struct Stream;
 class AudioDevice {
 public:
     static int Open(int channels);                       // 0 on success
+    // Stops everything and closes the device (the game never does; tests do).
+    static void Close();
     static Sample* LoadSample(const std::string& path);  // null on failure
     static Stream* OpenStream(const std::string& path);  // null on failure
     static int Play(Sample* sample);                     // 0 when a channel took it

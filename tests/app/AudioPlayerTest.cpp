@@ -39,6 +39,7 @@ std::string WriteTone(const std::filesystem::path& dir)
 
 TEST(AudioPlayer, WithoutADeviceEverythingIsSilentAndSafe)
 {
+    platform::AudioDevice::Close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     AudioPlayer audio;
     audio.Initialise();
@@ -54,6 +55,7 @@ TEST(AudioPlayer, WithoutADeviceEverythingIsSilentAndSafe)
 
 TEST(AudioPlayer, MissingFilesLeaveTheSoundsEmpty)
 {
+    platform::AudioDevice::Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioPlayer audio;
     audio.Initialise();
@@ -69,6 +71,7 @@ TEST(AudioPlayer, MissingFilesLeaveTheSoundsEmpty)
 
 TEST(AudioPlayer, EachKeyDownOfOneOrF1StartsAnOverlappingPlayback)
 {
+    platform::AudioDevice::Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string tone = WriteTone(std::filesystem::temp_directory_path() / "rainlap-audio-test");
     Application& app = Application::GetInstance();
