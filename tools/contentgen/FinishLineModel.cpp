@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kPostX = 7.2f;
 constexpr float kBannerBottom = 5.4f, kBannerTop = 7.8f;
-constexpr int kChecks = 36; // across the banner; the banner is 6 checks high
+constexpr int kChecks = 48; // across the banner; two rows above and two below the lettering
 
 // 5 x 7 block letters, top row first.
 const char* Glyph(char c)
@@ -55,15 +55,15 @@ Image MakeBanner()
     Image img(1024, 256);
     const float width = 2.0f * kPostX, height = kBannerTop - kBannerBottom;
     img.Fill([&](glm::vec2 uv) {
-        float band = uv.y * 3.0f; // bottom checks, lettering band, top checks
-        if (band < 1.0f || band >= 2.0f) {
-            int cx = static_cast<int>(uv.x * kChecks), cy = static_cast<int>(uv.y * 6.0f);
+        if (uv.y < 0.25f || uv.y >= 0.75f) {
+            int cx = static_cast<int>(uv.x * kChecks), cy = static_cast<int>(uv.y * 8.0f);
             bool black = ((cx + cy) & 1) != 0;
             return glm::vec4(black ? glm::vec3(0.06f) : glm::vec3(0.95f), 1.0f);
         }
-        float x = (uv.x - 0.5f) * width / (height / 3.0f);
+        float band = (uv.y - 0.25f) * 2.0f;
+        float x = (uv.x - 0.5f) * width / (height * 0.5f);
         glm::vec3 col = Hex(0xc7262b);
-        col = glm::mix(col, glm::vec3(0.97f), Lettering(x, band - 1.0f));
+        col = glm::mix(col, glm::vec3(0.97f), Lettering(x, band));
         return glm::vec4(col, 1.0f);
     });
     return img;
