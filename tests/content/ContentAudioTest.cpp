@@ -80,6 +80,7 @@ TEST(ContentAudio, MusicIsAThirtySecondStereoMp3)
 
 TEST(ContentAudio, BothSoundsLoadThroughTheAudioPlayer)
 {
+    platform::AudioDevice::Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioPlayer audio;
     audio.Initialise();
@@ -88,6 +89,7 @@ TEST(ContentAudio, BothSoundsLoadThroughTheAudioPlayer)
     EXPECT_NE(audio.eventSound, nullptr);
     audio.LoadMusicStream("resources\\Audio\\Lowroad.mp3");
     EXPECT_NE(audio.music, nullptr);
+    platform::AudioDevice::Close();
 }
 
 } // namespace

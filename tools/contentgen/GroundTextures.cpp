@@ -74,16 +74,17 @@ Image MakeGrass()
     });
     // Blades: short, mostly upright strokes in several greens, wrapping round.
     Rng rng(23u);
-    for (int i = 0; i < 9000; ++i) {
+    // The image spans 40 world units, so a blade is a few pixels long.
+    for (int i = 0; i < 30000; ++i) {
         glm::vec2 a(rng.Range(0, n), rng.Range(0, n));
-        float angle = rng.Range(-0.9f, 0.9f) + 1.5708f;
-        float len = rng.Range(5.0f, 14.0f);
+        float angle = rng.Range(-3.1416f, 3.1416f);
+        float len = rng.Range(2.5f, 6.0f);
         glm::vec2 b = a + len * glm::vec2(std::cos(angle), std::sin(angle));
         float shade = rng.Uniform();
-        glm::vec3 col = glm::mix(Hex(0x25471a), Hex(0x6f9a3a), shade);
-        if (rng.Uniform() < 0.08f)
-            col = glm::mix(col, Hex(0x9a9a55), 0.5f); // a few dry blades
-        img.Stroke(a, b, rng.Range(0.5f, 1.1f), glm::vec4(col, 0.8f), true);
+        glm::vec3 col = glm::mix(Hex(0x2a4c1c), Hex(0x5f8c34), shade);
+        if (rng.Uniform() < 0.06f)
+            col = glm::mix(col, Hex(0x8c8a50), 0.5f); // a few dry blades
+        img.Stroke(a, b, rng.Range(0.4f, 0.75f), glm::vec4(col, 0.7f), true);
     }
     return img;
 }
@@ -99,7 +100,7 @@ Image MakeDirt()
         col *= 0.9f + 0.2f * fine;
         // Pebbles: one per cell where the cell's hash allows, lit from the upper left.
         for (int layer = 0; layer < 2; ++layer) {
-            int cell = layer == 0 ? 32 : 16;
+            int cell = layer == 0 ? 16 : 8;
             glm::vec2 q = p / static_cast<float>(cell);
             CellDistances c = Cells2(q, glm::ivec2(n / cell), 33u + layer);
             float radius = 0.18f + 0.2f * static_cast<float>(c.id & 255u) / 255.0f;
@@ -109,7 +110,7 @@ Image MakeDirt()
             if (inside <= 0.0f)
                 continue;
             float tone = static_cast<float>(c.id >> 12 & 255u) / 255.0f;
-            glm::vec3 stone = glm::mix(Hex(0x57504a), Hex(0x8a7d6c), tone);
+            glm::vec3 stone = glm::mix(Hex(0x4f463d), Hex(0x7a6c5a), tone);
             float dome = std::sqrt(std::max(0.0f, 1.0f - (c.nearest / radius) * (c.nearest / radius)));
             stone *= 0.6f + 0.5f * dome;
             col = glm::mix(col * 0.8f, stone, inside);
