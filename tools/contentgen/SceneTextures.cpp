@@ -190,8 +190,9 @@ Image MakeRainDrop()
         float border = Smooth(0.0f, 0.12f, uv.x) * Smooth(1.0f, 0.88f, uv.x) *
                        Smooth(0.0f, 0.1f, uv.y) * Smooth(1.0f, 0.9f, uv.y);
         float streak = std::exp(-std::pow((uv.x - 0.5f) * 5.0f, 2.0f));
-        glm::vec3 col = glm::mix(Hex(0xaec8ec), Hex(0xf4f9ff), 0.4f * uv.y + 0.5f * streak);
-        float alpha = (0.35f + 0.3f * uv.y + 0.25f * streak) * border;
+        glm::vec3 col = glm::mix(Hex(0xa4bfe6), Hex(0xeef5ff), 0.4f * uv.y + 0.5f * streak);
+        // Mostly see-through, so the drops read as streaks of water, not flakes.
+        float alpha = (0.2f + 0.25f * uv.y + 0.25f * streak) * border;
         return glm::vec4(col, alpha);
     });
     return img;
