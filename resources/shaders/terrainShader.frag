@@ -1,8 +1,13 @@
 #version 430 core
 // The ground: grass ("texture1", unit 1) and dirt ("texture2", unit 2), each
 // tiled at its own factor, mixed by the blend map ("terrainMap", unit 0, tiled
-// at "mapFactor"; its red is how much dirt shows), then lit by the scene's lights.
+// at "mapFactor"; its red is how much dirt shows), then lit by the scene's
+// lights. Far away the ground fades into the haze of the horizon behind it,
+// read from the sky box's cube map, which the sky draw leaves on unit 10, so
+// the square's edge never shows against the hills.
 #include "lighting.glsl"
+
+layout(binding = 10) uniform samplerCube skyMap;
 
 uniform sampler2D terrainMap;
 uniform sampler2D texture1;
@@ -19,6 +24,8 @@ out vec4 fragColor;
 
 // Wet grass and mud: a soft, low highlight.
 const float kGroundShininess = 12.0;
+// Distance at which the haze has taken about 63% of the ground's colour.
+const float kHazeDistance = 420.0;
 
 void main()
 {
@@ -26,5 +33,10 @@ void main()
     vec3 grass = texture(texture1, vTexCoord * terrainFactor1).rgb;
     vec3 mud = texture(texture2, vTexCoord * terrainFactor2).rgb;
     vec3 albedo = mix(grass, mud, smoothstep(0.25, 0.75, dirt));
-    fragColor = vec4(ApplyLights(vWorldPosition, vWorldNormal, albedo, kGroundShininess), 1.0);
+    vec3 lit = ApplyLights(vWorldPosition, vWorldNormal, albedo, kGroundShininess);
+
+    vec3 toFragment = vWorldPosition - camPosition;
+    vec3 horizon = texture(skyMap, vec3(toFragment.x, 0.0, toFragment.z)).rgb;
+    float haze = 1.0 - exp(-dot(toFragment, toFragment) / (kHazeDistance * kHazeDistance));
+    fragColor = vec4(mix(lit, horizon, haze), 1.0);
 }

@@ -85,12 +85,10 @@ void Application::Render()
     main.SetUniform("renderSkybox", 0);
     modelView.Pop();
 
+    // The finish line keeps the material set above. No second material is set
+    // after the terrain: with the terrain's program current, the main program's
+    // locations would name other uniforms of that program and overwrite them.
     terrain->Render(modelView, *camera);
-    // The terrain's program is current here, so these reach no program that
-    // draws later: the finish line keeps the material set above.
-    main.SetUniform("material1.Ma", glm::vec3(0.5f));
-    main.SetUniform("material1.Md", glm::vec3(0.5f));
-    main.SetUniform("material1.Ms", glm::vec3(1.0f));
 
     floaties->Render(modelView, *camera);
     streetLights->Render(modelView, *camera);

@@ -1,0 +1,201 @@
+// Pictures of the real scene, drawn on whatever GL the tests get (llvmpipe in
+// CI), compared with small reference images under a per-channel tolerance.
+// The frames are reduced to 200 x 150 by averaging 4 x 4 blocks before the
+// comparison, so a pixel's worth of rasteriser difference does not count.
+//
+// The references in tests/app/reference/ change only on purpose: run with
+// RAINLAP_UPDATE_REFERENCES=1 to rewrite them from the current pictures, look
+// at them, and commit them. Every run also leaves the full-size frames in
+// build/tests/pictures/ for a person to look at.
+#include "SceneFixture.h"
+
+#include <FreeImage.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using scenetest::SceneTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScale = 4;
+constexpr int kSmallW = scenetest::kWidth / kScale;
+constexpr int kSmallH = scenetest::kHeight / kScale;
+constexpr int kChannelTolerance = 24;
+constexpr double kOutlierShare = 0.01; // rain and edges may differ in a few places
+
+// RGB, top row first, from RGBA bottom row first.
+using Rgb = std::vector<uint8_t>;
+
+Rgb Reduce(const std::vector<uint8_t>& frame)
+{
+    Rgb small(static_cast<size_t>(kSmallW) * kSmallH * 3);
+    for (int y = 0; y < kSmallH; ++y) {
+        for (int x = 0; x < kSmallW; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < kScale; ++dy) {
+                    const int row = scenetest::kHeight - 1 - (y * kScale + dy);
+                    for (int dx = 0; dx < kScale; ++dx)
+                        sum += frame[(static_cast<size_t>(row) * scenetest::kWidth + x * kScale + dx) * 4 + c];
+                }
+                small[(static_cast<size_t>(y) * kSmallW + x) * 3 + c] = static_cast<uint8_t>(sum / (kScale * kScale));
+            }
+        }
+    }
+    return small;
+}
+
+bool SavePng(const fs::path& path, const uint8_t* rgbTopFirst, int w, int h, int step)
+{
+    fs::create_directories(path.parent_path());
+    FIBITMAP* image = FreeImage_Allocate(w, h, 24);
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = FreeImage_GetScanLine(image, h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = rgbTopFirst + (static_cast<size_t>(y) * w + x) * step;
+            row[x * 3 + FI_RGBA_RED] = p[0];
+            row[x * 3 + FI_RGBA_GREEN] = p[1];
+            row[x * 3 + FI_RGBA_BLUE] = p[2];
+        }
+    }
+    const bool ok = FreeImage_Save(FIF_PNG, image, path.string().c_str(), 0) != 0;
+    FreeImage_Unload(image);
+    return ok;
+}
+
+bool LoadPng(const fs::path& path, Rgb& rgb)
+{
+    FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.string().c_str(), 0);
+    if (!loaded)
+        return false;
+    FIBITMAP* image = FreeImage_ConvertTo24Bits(loaded);
+    FreeImage_Unload(loaded);
+    const int w = static_cast<int>(FreeImage_GetWidth(image)), h = static_cast<int>(FreeImage_GetHeight(image));
+    const bool fits = w == kSmallW && h == kSmallH;
+    if (fits) {
+        rgb.resize(static_cast<size_t>(w) * h * 3);
+        for (int y = 0; y < h; ++y) {
+            const BYTE* row = FreeImage_GetScanLine(image, h - 1 - y);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+                p[0] = row[x * 3 + FI_RGBA_RED];
+                p[1] = row[x * 3 + FI_RGBA_GREEN];
+                p[2] = row[x * 3 + FI_RGBA_BLUE];
+            }
+        }
+    }
+    FreeImage_Unload(image);
+    return fits;
+}
+
+} // namespace
+
+class ScenePicture : public SceneTest {
+protected:
+    // Compares the frame with the reference of this name (or rewrites it).
+    void Matches(const std::string& name, const std::vector<uint8_t>& frame)
+    {
+        std::vector<uint8_t> topFirst(frame.size());
+        const size_t rowBytes = static_cast<size_t>(scenetest::kWidth) * 4;
+        for (int y = 0; y < scenetest::kHeight; ++y)
+            std::copy_n(&frame[(scenetest::kHeight - 1 - y) * rowBytes], rowBytes, &topFirst[y * rowBytes]);
+        SavePng(fs::path(RAINLAP_BINARY_DIR) / "tests" / "pictures" / (name + ".png"), topFirst.data(),
+                scenetest::kWidth, scenetest::kHeight, 4);
+
+        const Rgb actual = Reduce(frame);
+        const fs::path reference = fs::path(RAINLAP_SOURCE_DIR) / "tests" / "app" / "reference" / (name + ".png");
+        const char* update = std::getenv("RAINLAP_UPDATE_REFERENCES");
+        if (update && std::string(update) == "1") {
+            ASSERT_TRUE(SavePng(reference, actual.data(), kSmallW, kSmallH, 3)) << reference;
+            return;
+        }
+        Rgb expected;
+        ASSERT_TRUE(LoadPng(reference, expected))
+            << "no 200 x 150 reference " << reference << " (RAINLAP_UPDATE_REFERENCES=1 writes it)";
+        int outliers = 0, worst = 0;
+        for (size_t i = 0; i < actual.size(); i += 3) {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference = std::max(difference, std::abs(int(actual[i + c]) - int(expected[i + c])));
+            worst = std::max(worst, difference);
+            outliers += difference > kChannelTolerance ? 1 : 0;
+        }
+        EXPECT_LE(outliers, static_cast<int>(kOutlierShare * kSmallW * kSmallH))
+            << name << ": " << outliers << " of " << kSmallW * kSmallH << " pixels differ by more than "
+            << kChannelTolerance << " (worst " << worst << "); see build/tests/pictures/" << name << ".png";
+    }
+
+    // Presses `key` `times` times, one frame each with a frame between presses.
+    void Press(platform::Key key, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            Drive(1, 16.0, key);
+            Drive(1, 16.0);
+        }
+    }
+};
+
+TEST_F(ScenePicture, StartOfTheRaceByDay)
+{
+    Drive(90, 16.0);
+    Matches("start_day", Frame());
+}
+
+TEST_F(ScenePicture, StartOfTheRaceAtNight)
+{
+    Press(platform::Key::H, 1);
+    ASSERT_FALSE(app->isDay);
+    Drive(88, 16.0);
+    Matches("start_night", Frame());
+}
+
+TEST_F(ScenePicture, EachFollowView)
+{
+    for (int view = 1; view <= 3; ++view) {
+        SCOPED_TRACE(view);
+        Press(platform::Key::V, 1);
+        ASSERT_EQ(app->cameraController->viewIndex, view);
+        Drive(60, 16.0);
+        Matches("view_" + std::to_string(view), Frame());
+    }
+}
+
+TEST_F(ScenePicture, FreeView)
+{
+    // From the settled view beside the car (on the driver's right) into the free view.
+    Press(platform::Key::V, 3);
+    Drive(60, 16.0);
+    Press(platform::Key::V, 1);
+    ASSERT_EQ(app->cameraController->viewIndex, 4);
+    // A turn to the right and a little up, then a few steps forward.
+    cursor.position = glm::ivec2(480, 290);
+    Drive(1, 16.0);
+    EXPECT_EQ(cursor.position, glm::ivec2(400, 300)) << "the free view takes the mouse back to the middle";
+    const glm::vec3 before = app->camera->position;
+    for (int i = 0; i < 10; ++i) {
+        keys.Press(platform::Key::W);
+        app->frameTime = 16.0;
+        app->Update();
+    }
+    keys.ReleaseAll();
+    EXPECT_NEAR(glm::distance(app->camera->position, before), 10 * 16.0f * 0.025f, 1e-3f);
+    Matches("free_view", Frame());
+}
+
+TEST_F(ScenePicture, EndScreenAfterALapAndRestart)
+{
+    for (int frame = 0; frame < 3000 && !app->finished; ++frame)
+        Drive(1, 100.0);
+    ASSERT_TRUE(app->finished);
+    EXPECT_GT(app->coins->collected, 0);
+    Drive(5, 100.0);
+    Matches("end_screen", Frame());
+
+    keys.Press(platform::Key::R);
+    app->Update();
+    keys.ReleaseAll();
+    EXPECT_FALSE(app->finished);
+    EXPECT_EQ(app->coins->collected, 0);
+}
