@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +208,20 @@ TEST_F(TextFontDrawing, LoadsTheGameFontWithGlyphsForEveryCodeBelow128)
     }
     EXPECT_EQ(font.glyphs[200].texture, 0u);
     EXPECT_EQ(font.lineHeight, *std::max_element(font.glyphHeight, font.glyphHeight + 128));
+
+    // The quad of code c is vertices 4c to 4c + 3 of the shared buffer.
+    EXPECT_TRUE(font.vbo.uploaded);
+    glBindBuffer(GL_ARRAY_BUFFER, font.vbo.buffer);
+    GLint64 size = 0;
+    glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 128 * 4 * 16);
+    for (int code : {int('A'), int('g'), int(' '), 127}) {
+        float stored[16], expected[16];
+        glGetBufferSubData(GL_ARRAY_BUFFER, code * 64, sizeof stored, stored);
+        TextFont::GlyphQuad(font.glyphs[code].width, font.glyphs[code].height, font.descent[code], expected);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(stored[i], expected[i]) << "code " << code << ", float " << i;
+    }
 }
 
 TEST_F(TextFontDrawing, MissingFontIsReportedAndPrintsNothing)
