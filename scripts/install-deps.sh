@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libfreeimage-dev
   libassimp-dev libfreetype-dev libgtest-dev googletest libmp3lame-dev
-  libgl1-mesa-dri fonts-comfortaa
+  libgl1-mesa-dri fonts-play
   xvfb xauth xdotool x11-utils imagemagick
 )
 

@@ -117,5 +117,9 @@ void CTexture::Bind(int unit) const
 
 void CTexture::SetSamplerParameter(GLenum name, GLenum value)
 {
+    // A texture whose image failed to load has no sampler; setting one on
+    // sampler 0 would only raise a GL error.
+    if (sampler == 0)
+        return;
     glSamplerParameteri(sampler, name, static_cast<GLint>(value));
 }

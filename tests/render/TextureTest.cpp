@@ -148,6 +148,9 @@ TEST_F(TextureGL, MissingFileGivesOneBox)
     EXPECT_EQ(recorder.messages[0].caption, "Error");
     EXPECT_EQ(recorder.messages[0].text, "Cannot load image\n" + name + "\n");
     EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Error);
+    // Owners still set their sampler state on a texture that failed (the road
+    // does); that must not raise a GL error, which the fixture checks.
+    texture.SetSamplerParameter(GL_TEXTURE_WRAP_S, GL_REPEAT);
 }
 
 TEST_F(TextureGL, UnknownTypeFailsQuietly)
