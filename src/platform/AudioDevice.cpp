@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <vector>
+
 namespace platform {
 
 struct Sample { Mix_Chunk* chunk; };
@@ -10,7 +12,21 @@ struct Stream { Mix_Music* music; };
 
 namespace {
 bool opened = false;
+
+// Everything handed out, freed by Close. The lists themselves are never destroyed:
+// the game keeps its sounds until the process ends.
+std::vector<Sample*>& Samples()
+{
+    static auto* samples = new std::vector<Sample*>();
+    return *samples;
 }
+
+std::vector<Stream*>& Streams()
+{
+    static auto* streams = new std::vector<Stream*>();
+    return *streams;
+}
+} // namespace
 
 int AudioDevice::Open(int channels)
 {
@@ -32,6 +48,16 @@ void AudioDevice::Close()
     if (!opened)
         return;
     Mix_HaltChannel(-1);
+    for (Sample* sample : Samples()) {
+        Mix_FreeChunk(sample->chunk);
+        delete sample;
+    }
+    Samples().clear();
+    for (Stream* stream : Streams()) {
+        Mix_FreeMusic(stream->music);
+        delete stream;
+    }
+    Streams().clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     opened = false;
@@ -42,7 +68,10 @@ Sample* AudioDevice::LoadSample(const std::string& path)
     if (!opened)
         return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    return chunk ? new Sample{chunk} : nullptr;
+    if (!chunk)
+        return nullptr;
+    Samples().push_back(new Sample{chunk});
+    return Samples().back();
 }
 
 Stream* AudioDevice::OpenStream(const std::string& path)
@@ -50,7 +79,10 @@ Stream* AudioDevice::OpenStream(const std::string& path)
     if (!opened)
         return nullptr;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
-    return music ? new Stream{music} : nullptr;
+    if (!music)
+        return nullptr;
+    Streams().push_back(new Stream{music});
+    return Streams().back();
 }
 
 int AudioDevice::Play(Sample* sample)

@@ -12,8 +12,10 @@ struct Stream;
 class AudioDevice {
 public:
     static int Open(int channels);                       // 0 on success
-    // Stops everything and closes the device (the game never does; tests do).
+    // Stops everything, frees every sample and stream and closes the device (the
+    // game never does; tests do).
     static void Close();
+    // Both stay valid until Close.
     static Sample* LoadSample(const std::string& path);  // null on failure
     static Stream* OpenStream(const std::string& path);  // null on failure
     static int Play(Sample* sample);                     // 0 when a channel took it
