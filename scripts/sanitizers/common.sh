@@ -1,0 +1,20 @@
+# Sourced by scripts/test-sanitize.sh and scripts/fuzz.sh.
+
+# Several builds may share a small machine: take turns when the lock tool is there.
+build_in_turn() {
+  if command -v flock >/dev/null; then
+    flock /tmp/rainlap-build.lock cmake --build "$@"
+  else
+    cmake --build "$@"
+  fi
+}
+
+# Any sanitizer report ends the process with an error. Leaks are suppressed for
+# third-party libraries only, those that keep memory until the process ends.
+export_sanitizer_options() {
+  local supp
+  supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+}
