@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizers/common.sh
 if [ "${1:-}" != "--run-only" ]; then
+  bash scripts/install-deps.sh
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=all" -DCMAKE_C_FLAGS="-fno-sanitize-recover=all" >/dev/null
   build_in_turn build-asan -j"$(nproc)"
