@@ -1,12 +1,14 @@
 #include "lighting/Light.h"
 
+#include "lighting/LightUniformNames.h"
+
 void Light::SetUniforms(const ShaderProgram& program, int index) const
 {
-    // The name comes from the most derived type, so a spot light writes these under "gSpotLights[".
-    const std::string element = GetUniformName(index);
-    program.SetUniform(element + ".isOn", static_cast<int>(isOn));
-    program.SetUniform(element + ".color", color);
-    program.SetUniform(element + ".ambient", ambient);
-    program.SetUniform(element + ".diffuse", diffuse);
-    program.SetUniform(element + ".specular", specular);
+    // The names come from the most derived type, so a spot light writes these under "gSpotLights[".
+    const LightUniformNames& names = LightUniformNames::For(*this, index);
+    program.SetUniform(names.isOn, static_cast<int>(isOn));
+    program.SetUniform(names.color, color);
+    program.SetUniform(names.ambient, ambient);
+    program.SetUniform(names.diffuse, diffuse);
+    program.SetUniform(names.specular, specular);
 }

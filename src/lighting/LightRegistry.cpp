@@ -1,6 +1,6 @@
 #include "lighting/LightRegistry.h"
 
-#include <string>
+#include <string_view>
 
 std::vector<std::shared_ptr<PointLight>> pointLights;
 std::vector<std::shared_ptr<DirectionalLight>> directionalLights;
@@ -24,7 +24,7 @@ void AddLight(std::shared_ptr<SpotLight> light)
 namespace {
 
 template <typename LightType>
-void UploadList(const ShaderProgram& program, const std::string& countName,
+void UploadList(const ShaderProgram& program, std::string_view countName,
                 const std::vector<std::shared_ptr<LightType>>& lights)
 {
     program.SetUniform(countName, static_cast<int>(lights.size()));

@@ -2,11 +2,11 @@
 // The current model-view transform and the copies saved by Push. Every transform
 // multiplies the current matrix on the right, so the one written last in code is
 // the first applied to a vertex.
+#include "render/SavedMatrices.h"
+
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-
-#include <vector>
 
 class MatrixStack {
 public:
@@ -21,7 +21,7 @@ public:
     void Scale(const glm::vec3& factors);
     void LookAt(const glm::vec3& eye, const glm::vec3& viewPoint, const glm::vec3& up);
 
-    std::vector<glm::mat4> saved;
+    SavedMatrices saved;
     glm::mat4 current{1.0f};
 };
 

@@ -10,6 +10,7 @@ void ShaderProgram::Create()
 {
     handle = glCreateProgram();
     linked = false;
+    locations.clear();
 }
 
 bool ShaderProgram::Attach(const Shader& shader)
@@ -23,6 +24,8 @@ bool ShaderProgram::Attach(const Shader& shader)
 bool ShaderProgram::Link()
 {
     glLinkProgram(handle);
+    // A link lays the uniforms out anew.
+    locations.clear();
     GLint status = 0;
     glGetProgramiv(handle, GL_LINK_STATUS, &status);
     if (status != 0) {
@@ -43,32 +46,47 @@ void ShaderProgram::Use() const
         glUseProgram(handle);
 }
 
-void ShaderProgram::SetUniform(const std::string& name, float value) const
+GLint ShaderProgram::UniformLocation(std::string_view name) const
 {
-    glUniform1fv(glGetUniformLocation(handle, name.c_str()), 1, &value);
+    if (cachedHandle != handle) {
+        locations.clear();
+        cachedHandle = handle;
+    }
+    const auto found = locations.find(name);
+    if (found != locations.end())
+        return found->second;
+    std::string key(name); // GL wants the name zero-terminated
+    const GLint location = glGetUniformLocation(handle, key.c_str());
+    locations.emplace(std::move(key), location);
+    return location;
 }
 
-void ShaderProgram::SetUniform(const std::string& name, int value) const
+void ShaderProgram::SetUniform(std::string_view name, float value) const
 {
-    glUniform1i(glGetUniformLocation(handle, name.c_str()), value);
+    glUniform1fv(UniformLocation(name), 1, &value);
 }
 
-void ShaderProgram::SetUniform(const std::string& name, const glm::vec3& value) const
+void ShaderProgram::SetUniform(std::string_view name, int value) const
 {
-    glUniform3fv(glGetUniformLocation(handle, name.c_str()), 1, glm::value_ptr(value));
+    glUniform1i(UniformLocation(name), value);
 }
 
-void ShaderProgram::SetUniform(const std::string& name, const glm::vec4& value) const
+void ShaderProgram::SetUniform(std::string_view name, const glm::vec3& value) const
 {
-    glUniform4fv(glGetUniformLocation(handle, name.c_str()), 1, glm::value_ptr(value));
+    glUniform3fv(UniformLocation(name), 1, glm::value_ptr(value));
 }
 
-void ShaderProgram::SetUniform(const std::string& name, const glm::mat3& value) const
+void ShaderProgram::SetUniform(std::string_view name, const glm::vec4& value) const
 {
-    glUniformMatrix3fv(glGetUniformLocation(handle, name.c_str()), 1, GL_FALSE, glm::value_ptr(value));
+    glUniform4fv(UniformLocation(name), 1, glm::value_ptr(value));
 }
 
-void ShaderProgram::SetUniform(const std::string& name, const glm::mat4& value) const
+void ShaderProgram::SetUniform(std::string_view name, const glm::mat3& value) const
 {
-    glUniformMatrix4fv(glGetUniformLocation(handle, name.c_str()), 1, GL_FALSE, glm::value_ptr(value));
+    glUniformMatrix3fv(UniformLocation(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void ShaderProgram::SetUniform(std::string_view name, const glm::mat4& value) const
+{
+    glUniformMatrix4fv(UniformLocation(name), 1, GL_FALSE, glm::value_ptr(value));
 }

@@ -2,6 +2,11 @@
 // A GPU program linked from loaded stages, with the uniform setters every drawing
 // routine uses. A program whose link failed stays unlinked for the whole run and
 // is never made current, so indices into the program list never shift.
+//
+// Uniform locations are asked of GL once per program and name and then kept:
+// programs are linked once and never relinked, so a name always has the same
+// location. The setters run hundreds of times a frame, so a lookup allocates
+// nothing and hashes the name once.
 #include "render/Shader.h"
 
 #include <GL/glew.h>
@@ -10,7 +15,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class ShaderProgram {
 public:
@@ -21,13 +30,28 @@ public:
 
     // Each looks the location up by name in this program and sets one element of
     // the uniform of the program that is current.
-    void SetUniform(const std::string& name, float value) const;
-    void SetUniform(const std::string& name, int value) const;
-    void SetUniform(const std::string& name, const glm::vec3& value) const;
-    void SetUniform(const std::string& name, const glm::vec4& value) const;
-    void SetUniform(const std::string& name, const glm::mat3& value) const;
-    void SetUniform(const std::string& name, const glm::mat4& value) const;
+    void SetUniform(std::string_view name, float value) const;
+    void SetUniform(std::string_view name, int value) const;
+    void SetUniform(std::string_view name, const glm::vec3& value) const;
+    void SetUniform(std::string_view name, const glm::vec4& value) const;
+    void SetUniform(std::string_view name, const glm::mat3& value) const;
+    void SetUniform(std::string_view name, const glm::mat4& value) const;
+
+    // The location of `name` in this program (-1 when it has none), from GL the
+    // first time it is asked for, from the cache after that.
+    GLint UniformLocation(std::string_view name) const;
 
     GLuint handle = 0;
     bool linked = false;
+
+private:
+    // Lets the cache be searched with a string_view, without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
+    // Locations by name, valid for the program object `cachedHandle` as last linked.
+    mutable std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
+    mutable GLuint cachedHandle = 0;
 };

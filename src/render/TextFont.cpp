@@ -158,7 +158,7 @@ glm::mat4 TextFont::GlyphMatrix(const Placement& placement)
     return m;
 }
 
-void TextFont::Print(const std::string& text, int x, int y, int size)
+void TextFont::Print(std::string_view text, int x, int y, int size)
 {
     if (!loaded || !program)
         return;
@@ -174,11 +174,16 @@ void TextFont::Print(const std::string& text, int x, int y, int size)
     glDisable(GL_BLEND);
 }
 
+void TextFont::FormatInto(char (&text)[kMaxFormatted + 1], const char* format, va_list args)
+{
+    if (std::vsnprintf(text, sizeof text, format, args) < 0)
+        text[0] = '\0';
+}
+
 std::string TextFont::FormatList(const char* format, va_list args)
 {
     char text[kMaxFormatted + 1];
-    if (std::vsnprintf(text, sizeof text, format, args) < 0)
-        text[0] = '\0';
+    FormatInto(text, format, args);
     return text;
 }
 
@@ -193,9 +198,10 @@ std::string TextFont::Format(const char* format, ...)
 
 void TextFont::Printf(int x, int y, int size, const char* format, ...)
 {
+    char text[kMaxFormatted + 1];
     va_list args;
     va_start(args, format);
-    const std::string text = FormatList(format, args);
+    FormatInto(text, format, args);
     va_end(args);
     Print(text, x, y, size);
 }

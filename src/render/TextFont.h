@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ShaderProgram;
@@ -39,12 +40,15 @@ public:
 
     bool Load(const std::string& fileName);
     void CreateGlyph(int code);
-    void Print(const std::string& text, int x, int y, int size);
-    // Text longer than kMaxFormatted characters is cut.
+    void Print(std::string_view text, int x, int y, int size);
+    // Text longer than kMaxFormatted characters is cut. Formats into a buffer of
+    // its own: it runs every frame and allocates nothing.
     void Printf(int x, int y, int size, const char* format, ...) __attribute__((format(printf, 5, 6)));
     // The text Printf prints: formatted and cut to kMaxFormatted characters.
     static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static std::string FormatList(const char* format, va_list args);
+    // The same into a caller's buffer, for printing without a string.
+    static void FormatInto(char (&text)[kMaxFormatted + 1], const char* format, va_list args);
 
     // The glyph quads Print draws for `text`, in order (blanks and codes without
     // a glyph are left out, though blanks still advance).
@@ -52,7 +56,7 @@ public:
     // Calls visit(placement) for each glyph quad of `text`, in order, without
     // allocating: Print runs every frame.
     template <class Visit>
-    void ForEachGlyph(const std::string& text, int x, int y, int size, Visit visit) const;
+    void ForEachGlyph(std::string_view text, int x, int y, int size, Visit visit) const;
     // The model-view matrix of one placed glyph.
     static glm::mat4 GlyphMatrix(const Placement& placement);
 
@@ -83,7 +87,7 @@ public:
 };
 
 template <class Visit>
-void TextFont::ForEachGlyph(const std::string& text, int x, int y, int size, Visit visit) const
+void TextFont::ForEachGlyph(std::string_view text, int x, int y, int size, Visit visit) const
 {
     if (loadedSize == 0)
         return;
