@@ -25,8 +25,16 @@
 // give nothing beyond `range`. A spot light's `cutOffAngle` is the half-angle
 // of its cone (axis to edge); inside, the light fades from the axis to the edge
 // as ((cos a - cos cutOff) / (1 - cos cutOff)) ^ expFactor. Lights with isOn
-// below 1 are skipped, as are point and spot lights out of range, so software
-// rendering pays only for the lights that reach the fragment.
+// below 1 are skipped, as are point and spot lights out of range and spot
+// lights whose cone misses the fragment.
+//
+// The skipping is shaped for software renderers (Mesa's llvmpipe), which run
+// a group of fragments in lock-step: an if costs its body whether or not any
+// fragment takes it, and a loop runs its body until no fragment in the group
+// wants another pass. So a cheap first pass collects, as bits, the lights of a
+// kind that reach the fragment, and the full lighting then runs in a loop over
+// those bits alone, in index order, as often as the group needs and never less
+// than once.
 //
 // Only the lines below "#include_part" reach the including shader.
 #include_part
@@ -119,6 +127,64 @@ bool ReachesFragment(int isOn, vec3 position, float range, vec3 worldPos, out ve
     return true;
 }
 
+// Bit i set: directional light i is on and has a direction.
+int DirectionalLightsShining()
+{
+    int count = min(directionalLightCount, MAX_DIRECTIONAL_LIGHTS);
+    int bits = 0;
+    for (int i = 0; i < MAX_DIRECTIONAL_LIGHTS; ++i) {
+        vec3 direction = gDirectionalLights[i].direction;
+        if (i < count && !(gDirectionalLights[i].isOn < 1 || dot(direction, direction) == 0.0))
+            bits |= 1 << i;
+    }
+    return bits;
+}
+
+// Bit i set: point light i is on and within its range of the fragment.
+int PointLightsReaching(vec3 worldPos)
+{
+    int count = min(pointLightCount, MAX_POINT_LIGHTS);
+    int bits = 0;
+    vec3 L;
+    float d;
+    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
+        if (i < count && ReachesFragment(gPointLights[i].isOn, gPointLights[i].position, gPointLights[i].range,
+                                         worldPos, L, d))
+            bits |= 1 << i;
+    }
+    return bits;
+}
+
+// Whether spot light `light`, which is on and within range (L towards it), holds
+// the fragment inside its cone; also the cosines of the angle off the axis and
+// of the cut-off.
+bool InsideCone(SpotLightData light, vec3 L, out float cosAngle, out float cosCutOff)
+{
+    cosAngle = dot(-L, light.direction / length(light.direction));
+    cosCutOff = cos(light.cutOffAngle);
+    return !(cosAngle < cosCutOff);
+}
+
+// Bit i set: spot light i is aimed, on, within range and holds the fragment in its cone.
+int SpotLightsReaching(vec3 worldPos)
+{
+    int count = min(spotLightCount, MAX_SPOT_LIGHTS);
+    int bits = 0;
+    vec3 L;
+    float d;
+    float cosAngle;
+    float cosCutOff;
+    for (int i = 0; i < MAX_SPOT_LIGHTS; ++i) {
+        SpotLightData light = gSpotLights[i];
+        // A lamp not yet aimed has no cone to shine into.
+        if (i < count && length(light.direction) != 0.0
+            && ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d)
+            && InsideCone(light, L, cosAngle, cosCutOff))
+            bits |= 1 << i;
+    }
+    return bits;
+}
+
 vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
 {
     vec3 N = normalize(normal);
@@ -128,40 +194,44 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
     vec3 L;
     float d;
 
-    int directionalCount = min(directionalLightCount, MAX_DIRECTIONAL_LIGHTS);
-    for (int i = 0; i < directionalCount; ++i) {
-        DirectionalLightData light = gDirectionalLights[i];
-        if (light.isOn < 1 || dot(light.direction, light.direction) == 0.0)
-            continue;
-        // The direction is the way the rays travel and need not be unit length (the sun's is (1, -2, 1)).
-        L = -normalize(light.direction);
-        result += LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
-    }
+    // Each loop below runs at least once; its body adds nothing while no bit is
+    // left, and every pass clears the lowest bit it lit with.
+    int bits = DirectionalLightsShining();
+    do {
+        if (bits != 0) {
+            DirectionalLightData light = gDirectionalLights[findLSB(bits)];
+            // The direction is the way the rays travel and need not be unit length (the sun's is (1, -2, 1)).
+            L = -normalize(light.direction);
+            result += LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+        }
+        bits &= bits - 1;
+    } while (bits != 0);
 
-    int pointCount = min(pointLightCount, MAX_POINT_LIGHTS);
-    for (int i = 0; i < pointCount; ++i) {
-        PointLightData light = gPointLights[i];
-        if (!ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d))
-            continue;
-        result += LightAttenuationAt(light.attenuation, d)
-                * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
-    }
+    bits = PointLightsReaching(worldPos);
+    do {
+        if (bits != 0) {
+            PointLightData light = gPointLights[findLSB(bits)];
+            ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d);
+            result += LightAttenuationAt(light.attenuation, d)
+                    * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+        }
+        bits &= bits - 1;
+    } while (bits != 0);
 
-    int spotCount = min(spotLightCount, MAX_SPOT_LIGHTS);
-    for (int i = 0; i < spotCount; ++i) {
-        SpotLightData light = gSpotLights[i];
-        float axisLength = length(light.direction);
-        // A lamp not yet aimed has no cone to shine into.
-        if (axisLength == 0.0 || !ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d))
-            continue;
-        float cosAngle = dot(-L, light.direction / axisLength);
-        float cosCutOff = cos(light.cutOffAngle);
-        if (cosAngle < cosCutOff)
-            continue;
-        float towardsAxis = clamp((cosAngle - cosCutOff) / max(1.0 - cosCutOff, 1e-4), 0.0, 1.0);
-        float cone = light.expFactor > 0.0 ? pow(towardsAxis, light.expFactor) : 1.0;
-        result += cone * LightAttenuationAt(light.attenuation, d)
-                * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
-    }
+    bits = SpotLightsReaching(worldPos);
+    do {
+        if (bits != 0) {
+            SpotLightData light = gSpotLights[findLSB(bits)];
+            float cosAngle;
+            float cosCutOff;
+            ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d);
+            InsideCone(light, L, cosAngle, cosCutOff);
+            float towardsAxis = clamp((cosAngle - cosCutOff) / max(1.0 - cosCutOff, 1e-4), 0.0, 1.0);
+            float cone = light.expFactor > 0.0 ? pow(towardsAxis, light.expFactor) : 1.0;
+            result += cone * LightAttenuationAt(light.attenuation, d)
+                    * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+        }
+        bits &= bits - 1;
+    } while (bits != 0);
     return result;
 }
