@@ -1,0 +1,211 @@
+// Renders the real scene at 800 x 600 on whatever GL it gets, one lap of the
+// course by day and, after a restart, the same lap at night, and prints what a
+// frame costs, last, on one line:
+//   frame_ms day_p50=… day_p99=… night_p50=… night_p99=… startup_ms=… allocs_per_frame=… update_us=…
+// Frame time is wall time on the CPU around update, render (which ends with the
+// swap) and glFinish. Start-up runs from process start to the end of the first
+// frame. Allocations are operator new calls counted over the measured frames.
+// update_us is the median thread CPU time of one Application::Update. The line
+// before it adds the median CPU time of a whole frame summed over every thread
+// of the process (the renderer's own threads included), which other work on the
+// machine disturbs far less than the wall time.
+//
+// The drive is fixed: every frame hands the game the same simulated frame time
+// (100 ms unless given as the first argument), whatever it really cost, so the
+// car covers the same stretches of the course in the same frames on every run
+// and on every machine. The first frames of each lap warm caches up and are not
+// measured. Run from build/ (`./rainlap-bench`), where resources/ is. It only
+// measures: no figure makes it fail.
+#include "app/Application.h"
+#include "app/FrameTimer.h"
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* CountedAllocation(std::size_t size, std::size_t alignment)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0)
+        size = 1;
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size);
+    if (!p)
+        std::abort(); // out of memory in a benchmark: nothing sensible is left to measure
+    return p;
+}
+
+// Milliseconds since the process started, from the kernel's record of its start
+// (field 22 of /proc/self/stat, in clock ticks since boot). Read with plain C
+// calls so it allocates nothing.
+double MsSinceProcessStart()
+{
+    char text[1024] = "";
+    if (FILE* stat = std::fopen("/proc/self/stat", "r")) {
+        const size_t read = std::fread(text, 1, sizeof text - 1, stat);
+        text[read] = '\0';
+        std::fclose(stat);
+    }
+    // The command name may hold blanks; the fields are counted after its ')'.
+    const char* pos = nullptr;
+    for (const char* c = text; *c; ++c)
+        if (*c == ')')
+            pos = c;
+    if (!pos)
+        return -1.0;
+    pos += 2; // field 3
+    for (int field = 3; field < 22 && *pos; ++field) {
+        while (*pos && *pos != ' ')
+            ++pos;
+        if (*pos)
+            ++pos;
+    }
+    const double startTicks = std::strtod(pos, nullptr);
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
+    return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double CpuUs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+class BenchKeyboard : public platform::Keyboard {
+public:
+    bool IsDown(platform::Key key) const override { return key == held; }
+    platform::Key held = platform::Key::Count; // none
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+} // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size, 0); }
+void* operator new(std::size_t size, std::align_val_t a) { return CountedAllocation(size, static_cast<std::size_t>(a)); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv)
+{
+    const double simulatedFrameMs = argc > 1 ? std::atof(argv[1]) : 100.0;
+    if (!(simulatedFrameMs > 0.0)) {
+        std::fprintf(stderr, "usage: rainlap-bench [simulated frame time in ms, > 0]\n");
+        return 2;
+    }
+
+    BenchKeyboard keys;
+    platform::SetKeyboard(&keys);
+
+    // The start of Application::Run, without its loop.
+    Application& app = Application::GetInstance();
+    app.timer = new FrameTimer();
+    if (!app.window.InitGLEW())
+        return 1;
+    app.window.className = "OpenGL";
+    app.window.Create("OpenGL Template");
+    if (!app.window.HasWindow() || !app.window.HasContext()) {
+        std::fprintf(stderr, "no OpenGL 4.3 context\n");
+        return 1;
+    }
+    app.Initialise();
+    app.active = true;
+
+    const int warmup = 20;
+    // A lap is about 1,280 units; the vectors never grow inside a measured frame.
+    const size_t capacity = static_cast<size_t>(4000.0 * 100.0 / simulatedFrameMs) + 100;
+    std::vector<double> day, night, dayCpu, nightCpu, updates;
+    for (std::vector<double>* v : {&day, &night, &dayCpu, &nightCpu})
+        v->reserve(capacity);
+    updates.reserve(2 * capacity);
+    long measuredAllocations = 0, measuredFrames = 0;
+    double startupMs = -1.0;
+    platform::EventQueue& events = platform::GetEventQueue();
+
+    auto frame = [&](std::vector<double>* into, std::vector<double>* cpuInto) {
+        // The window's events are taken off the queue between frames, as the main loop does.
+        platform::Event event;
+        while (events.Poll(event)) {
+        }
+        app.frameTime = simulatedFrameMs;
+        const long allocationsBefore = allocations.load();
+        const Clock::time_point start = Clock::now();
+        const double processBefore = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadBefore = CpuUs(CLOCK_THREAD_CPUTIME_ID);
+        app.Update();
+        const double updateUs = CpuUs(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+        app.Render();
+        glFinish();
+        const Clock::time_point end = Clock::now();
+        const double processUs = CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+        const long allocated = allocations.load() - allocationsBefore;
+        if (startupMs < 0.0)
+            startupMs = MsSinceProcessStart();
+        if (into) {
+            into->push_back(Ms(end - start));
+            cpuInto->push_back(processUs / 1000.0);
+            updates.push_back(updateUs);
+            measuredAllocations += allocated;
+            ++measuredFrames;
+        }
+    };
+
+    // One lap: warm up, then measure every frame until the car passes the end.
+    auto lap = [&](std::vector<double>& into, std::vector<double>& cpuInto) {
+        for (int i = 0; i < warmup && !app.finished; ++i)
+            frame(nullptr, nullptr);
+        while (!app.finished)
+            frame(&into, &cpuInto);
+    };
+
+    lap(day, dayCpu);
+    keys.held = platform::Key::R; // the end screen: restart
+    frame(nullptr, nullptr);
+    keys.held = platform::Key::H; // one press: night, which survives the restart
+    frame(nullptr, nullptr);
+    keys.held = platform::Key::Count;
+    lap(night, nightCpu);
+
+    std::printf("frames day=%zu night=%zu simulated_frame_ms=%.0f cpu_ms day_p50=%.2f night_p50=%.2f renderer=%s\n",
+                day.size(), night.size(), simulatedFrameMs, Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("frame_ms day_p50=%.2f day_p99=%.2f night_p50=%.2f night_p99=%.2f startup_ms=%.0f "
+                "allocs_per_frame=%.2f update_us=%.1f\n",
+                Percentile(day, 0.5), Percentile(day, 0.99), Percentile(night, 0.5), Percentile(night, 0.99),
+                startupMs, measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0,
+                Percentile(updates, 0.5));
+    std::fflush(stdout);
+    // Leave without tearing the scene down: the context goes with the process.
+    std::_Exit(0);
+}
