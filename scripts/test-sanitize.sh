@@ -2,8 +2,9 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs the unit and GL tests there; any report fails the run.
 # Left out: the end-to-end tests, which drive the real binary with timed key
-# presses, and the benchmark, which only measures (and replaces operator new,
-# which does not mix with the sanitizer's own).
+# presses; the soak, which runs for minutes and checks resident memory that the
+# sanitizer's own bookkeeping grows; and the benchmark, which only measures (and
+# replaces operator new, which does not mix with the sanitizer's own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizers/common.sh
@@ -19,4 +20,4 @@ fi
 
 export_sanitizer_options
 cd build-asan
-ctest --output-on-failure -j2 --timeout 1800 -E '^(e2e|bench)\.'
+ctest --output-on-failure -j2 --timeout 1800 -E '^(e2e|soak|bench)\.'
