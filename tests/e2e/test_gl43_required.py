@@ -2,7 +2,7 @@
 import sys
 import time
 
-from rainlap_e2e import Game, fail, key, wait_window
+from rainlap_e2e import Game, fail, key, private_display, wait_window
 
 
 def main(build_dir):
@@ -25,4 +25,5 @@ def main(build_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    with private_display():
+        main(sys.argv[1])

@@ -1,17 +1,18 @@
-"""The real game starts its window, plays the effect on 1 (captured through
-SDL's disk audio driver), and ends with code 0 on Escape."""
+"""The real game starts its window, plays the effect on 1 and on F1 (captured
+through SDL's disk audio driver), and ends with code 0 on Escape."""
 import os
+import shutil
 import sys
 import tempfile
 import time
 
-from rainlap_e2e import Game, fail, key, wait_window
+from rainlap_e2e import Game, fail, key, private_display, wait_window
 
 
-def nonzero_bytes(path, start):
+def nonzero_bytes(path, start, end=None):
     with open(path, "rb") as f:
         f.seek(start)
-        data = f.read()
+        data = f.read() if end is None else f.read(end - start)
     return sum(1 for b in data if b not in (0,))
 
 
@@ -29,14 +30,26 @@ def main(build_dir):
         time.sleep(1.5)
         if not os.path.exists(audio_file) or nonzero_bytes(audio_file, before) == 0:
             fail("no effect samples in the mixed output after pressing 1")
+        time.sleep(1.5)  # the effect is well under a second long
+        quiet = os.path.getsize(audio_file)
+        time.sleep(0.5)
+        before = os.path.getsize(audio_file)
+        if nonzero_bytes(audio_file, quiet, before) != 0:
+            fail("the effect of 1 did not end")
+        key("F1")
+        time.sleep(1.5)
+        if nonzero_bytes(audio_file, before) == 0:
+            fail("no effect samples in the mixed output after pressing F1")
         key("Escape")
         code = game.wait_exit(30)
         if code != 0:
             fail("exit code %s after Escape, expected 0" % code)
     finally:
         game.kill()
+        shutil.rmtree(os.path.dirname(audio_file), ignore_errors=True)
     print("1 passed, 0 failed")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    with private_display():
+        main(sys.argv[1])

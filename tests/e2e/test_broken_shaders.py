@@ -1,0 +1,49 @@
+"""Every shader file missing, empty, cut in half or holding a picture's bytes:
+the game says which file failed and how, and runs on without that stage."""
+import re
+import sys
+
+import broken_content
+from broken_content import shown
+
+# In the order the game loads them: program by program, vertex stage first.
+SHADERS = [name + ext for name in ("mainShader", "textShader", "tilePathShader", "particleShader",
+                                   "textOutlineShader", "terrainShader", "basicLightShader")
+           for ext in (".vert", ".frag")]
+LIBRARY = "lighting.glsl"
+LINK_ERROR = r"Error: Error! Shader program wasn't linked! The linker returned: .*"
+
+
+def path(name):
+    return "resources/shaders/" + name
+
+
+def compile_error(name):
+    stage = "vertex" if name.endswith(".vert") else "fragment"
+    return (r"Error: Error in %s shader! %s Shader file not compiled\.  The compiler returned:.*"
+            % (stage, shown(path(name))))
+
+
+def cases(content):
+    table = []
+    for name in SHADERS:
+        table += [
+            (path(name), "missing", "Error: Cannot load shader " + shown(path(name))),
+            (path(name), "empty", compile_error(name)),
+            # Half a file may still compile, and then the program lacks the stage's main.
+            (path(name), "truncated", "(%s|%s)" % (compile_error(name), LINK_ERROR)),
+            (path(name), "png", compile_error(name)),
+        ]
+    # The library only reaches the shaders that include it; without its
+    # functions each of them fails to compile, and says so under its own name.
+    includers = [name for name in SHADERS
+                 if re.search(rb'^\s*#include\s+"%s"' % LIBRARY.encode(), content.read(path(name)), re.M)]
+    for kind in ("missing", "empty", "truncated", "png"):
+        each = ["(%s|%s)" % (compile_error(n), LINK_ERROR) if kind == "truncated" else compile_error(n)
+                for n in includers]
+        table.append((path(LIBRARY), kind, "\n".join(each)))
+    return table
+
+
+if __name__ == "__main__":
+    broken_content.main(sys.argv[1], cases)
