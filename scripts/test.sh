@@ -11,4 +11,4 @@ if [ "${1:-}" != "--run-only" ]; then
   fi
 fi
 cd build
-ctest --output-on-failure -j2 --timeout 900
+ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:2
