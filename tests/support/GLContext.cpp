@@ -53,8 +53,9 @@ void GLTest::SetUp()
 
 void GLTest::TearDown()
 {
-    if (EnsureGLContext())
+    if (EnsureGLContext()) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 OffscreenTarget::OffscreenTarget(int w, int h) : width(w), height(h)
