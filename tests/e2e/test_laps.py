@@ -308,10 +308,11 @@ def main(build_dir):
             before = pause_by_focus(run)
             run.wait_until(350)
             after = run.coins_shown("after-pause")
-            ahead = sum(1 for d, a in coins if 240 < d < 370 and abs(a) < reach)
-            if (before, after) != (1, 1 + ahead):
-                fail("coins %r while paused and %r after, expected 1 and %d (%s)"
-                     % (before, after, 1 + ahead, run.slow_frames()))
+            behind = sum(1 for d, a in coins if d < 225 and abs(a) < reach)
+            ahead = sum(1 for d, a in coins if 240 < d < 340 and abs(a) < reach)
+            if (before, after) != (behind, behind + ahead):
+                fail("coins %r while paused and %r after, expected %d and %d (%s)"
+                     % (before, after, behind, behind + ahead, run.slow_frames()))
             shots = cycle_views(run)
             run.wait_until(610)
             check_views(shots)
