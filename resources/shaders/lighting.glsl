@@ -127,6 +127,15 @@ bool ReachesFragment(int isOn, vec3 position, float range, vec3 worldPos, out ve
     return true;
 }
 
+// The unit vector L towards a light at `position` and its distance d, as
+// ReachesFragment gives them for a light that reaches the fragment.
+void TowardsLight(vec3 position, vec3 worldPos, out vec3 L, out float d)
+{
+    vec3 toLight = position - worldPos;
+    d = length(toLight);
+    L = toLight / max(d, 1e-4);
+}
+
 // Bit i set: directional light i is on and has a direction.
 int DirectionalLightsShining()
 {
@@ -147,11 +156,18 @@ int PointLightsReaching(vec3 worldPos)
     int bits = 0;
     vec3 L;
     float d;
-    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
-        if (i < count && ReachesFragment(gPointLights[i].isOn, gPointLights[i].position, gPointLights[i].range,
-                                         worldPos, L, d))
-            bits |= 1 << i;
-    }
+    // Written out for each of the MAX_POINT_LIGHTS elements: the compiler leaves a
+    // loop this long rolled, and llvmpipe then fetches each light's fields lane
+    // by lane instead of once.
+#define POINT_LIGHT_BIT(i) \
+    if (i < count && ReachesFragment(gPointLights[i].isOn, gPointLights[i].position, gPointLights[i].range, \
+                                     worldPos, L, d)) \
+        bits |= 1 << i;
+    POINT_LIGHT_BIT(0) POINT_LIGHT_BIT(1) POINT_LIGHT_BIT(2) POINT_LIGHT_BIT(3)
+    POINT_LIGHT_BIT(4) POINT_LIGHT_BIT(5) POINT_LIGHT_BIT(6) POINT_LIGHT_BIT(7)
+    POINT_LIGHT_BIT(8) POINT_LIGHT_BIT(9) POINT_LIGHT_BIT(10) POINT_LIGHT_BIT(11)
+    POINT_LIGHT_BIT(12) POINT_LIGHT_BIT(13) POINT_LIGHT_BIT(14) POINT_LIGHT_BIT(15)
+#undef POINT_LIGHT_BIT
     return bits;
 }
 
@@ -211,7 +227,7 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
     do {
         if (bits != 0) {
             PointLightData light = gPointLights[findLSB(bits)];
-            ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d);
+            TowardsLight(light.position, worldPos, L, d);
             result += LightAttenuationAt(light.attenuation, d)
                     * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
         }
@@ -224,7 +240,7 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
             SpotLightData light = gSpotLights[findLSB(bits)];
             float cosAngle;
             float cosCutOff;
-            ReachesFragment(light.isOn, light.position, light.range, worldPos, L, d);
+            TowardsLight(light.position, worldPos, L, d);
             InsideCone(light, L, cosAngle, cosCutOff);
             float towardsAxis = clamp((cosAngle - cosCutOff) / max(1.0 - cosCutOff, 1e-4), 0.0, 1.0);
             float cone = light.expFactor > 0.0 ? pow(towardsAxis, light.expFactor) : 1.0;
