@@ -1,0 +1,174 @@
+// Ten laps with restarts in one process, in the game's own window and context,
+// every frame updated and drawn. The game is handed a fixed frame time of
+// 100 ms (the car moves one unit a frame, well inside the coins' pick-up
+// window), so a lap is about 1,270 frames and no real time passes between them.
+//
+// After the first lap, which settles caches and the renderer's shader variants,
+// resident memory must stay within 2 MB of where it was; GL's debug output must
+// report no error in the whole run; and every lap must end with the score and
+// state of the first (the rain, which draws new random numbers every lap, aside).
+#include "app/Application.h"
+#include "app/FrameTimer.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/PlayerController.h"
+#include "platform/Window.h"
+#include "render/Camera.h"
+
+#include "support/Fakes.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kLaps = 10;
+constexpr double kFrameMs = 100.0;
+constexpr long kMemorySlackBytes = 2L * 1024 * 1024;
+// A lap is about 1,270 frames at this frame time; far more means the race never ends.
+constexpr int kMaxFramesPerLap = 3000;
+
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct DebugErrors {
+    int count = 0;
+    std::string first;
+};
+
+void GLAPIENTRY OnDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
+                               const void* user)
+{
+    if (type != GL_DEBUG_TYPE_ERROR)
+        return;
+    auto* errors = static_cast<DebugErrors*>(const_cast<void*>(user));
+    if (errors->count++ == 0)
+        errors->first = message;
+}
+
+// What a lap leaves behind when it ends.
+struct LapEnd {
+    int collected;
+    std::vector<int> coinsAlive;
+    float distance, lateralOffset;
+    glm::vec3 carPosition, cameraPosition;
+    bool isDay;
+};
+
+LapEnd Snapshot(const Application& app)
+{
+    LapEnd end{app.coins->collected, {}, app.player->distance, app.player->lateralOffset,
+               app.player->position, app.camera->position, app.isDay};
+    for (const ParticleInstance& coin : app.coins->instances)
+        end.coinsAlive.push_back(coin.alive);
+    return end;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+} // namespace
+
+TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
+{
+    testsupport::ScriptedKeyboard keys;
+    testsupport::MessageRecorder messages;
+
+    // The start of Application::Run, without its loop.
+    Application& app = Application::GetInstance();
+    app.timer = new FrameTimer();
+    ASSERT_TRUE(app.window.InitGLEW());
+    app.window.className = "OpenGL";
+    app.window.Create("OpenGL Template");
+    ASSERT_TRUE(app.window.HasWindow() && app.window.HasContext()) << "no OpenGL 4.3 context";
+
+    DebugErrors errors;
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(OnDebugMessage, &errors);
+    // The callback must really hear errors, or a clean run would prove nothing.
+    glEnable(GL_TEXTURE_2D); // not a core-profile capability
+    ASSERT_EQ(errors.count, 1) << "GL debug output does not report errors";
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    errors = DebugErrors{};
+
+    app.Initialise();
+    app.active = true;
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().caption << ": "
+                                           << messages.messages.front().text;
+
+    platform::EventQueue& events = platform::GetEventQueue();
+    auto frame = [&] {
+        platform::Event event;
+        while (events.Poll(event)) {
+        }
+        app.frameTime = kFrameMs;
+        app.Update();
+        app.Render();
+    };
+
+    std::vector<LapEnd> ends;
+    long residentAfterFirst = 0;
+    for (int lap = 0; lap < kLaps; ++lap) {
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (!app.finished && frames < kMaxFramesPerLap) {
+            frame();
+            ++frames;
+        }
+        ASSERT_TRUE(app.finished) << "lap " << lap + 1 << " did not end within " << kMaxFramesPerLap << " frames";
+        frame(); // the end screen drawn once
+        ends.push_back(Snapshot(app));
+
+        const long resident = ResidentBytes();
+        if (lap == 0)
+            residentAfterFirst = resident;
+        std::printf("lap %d: %d frames in %.1f s, score %d, resident %.1f MB\n", lap + 1, frames,
+                    Seconds(std::chrono::steady_clock::now() - start), app.coins->collected, resident / 1048576.0);
+        std::fflush(stdout);
+        EXPECT_LE(resident, residentAfterFirst + kMemorySlackBytes)
+            << "resident memory grew by " << (resident - residentAfterFirst) / 1024 << " KB after lap " << lap + 1;
+
+        keys.Press(platform::Key::R);
+        frame();
+        keys.Release(platform::Key::R);
+        ASSERT_FALSE(app.finished) << "R did not restart after lap " << lap + 1;
+    }
+
+    EXPECT_EQ(errors.count, 0) << "first GL error: " << errors.first;
+    EXPECT_TRUE(messages.messages.empty());
+
+    const LapEnd& first = ends.front();
+    EXPECT_GT(first.collected, 0);
+    for (size_t lap = 1; lap < ends.size(); ++lap) {
+        const LapEnd& end = ends[lap];
+        SCOPED_TRACE("lap " + std::to_string(lap + 1));
+        EXPECT_EQ(end.collected, first.collected);
+        EXPECT_EQ(end.coinsAlive, first.coinsAlive);
+        EXPECT_EQ(end.distance, first.distance);
+        EXPECT_EQ(end.lateralOffset, first.lateralOffset);
+        EXPECT_EQ(end.carPosition, first.carPosition);
+        EXPECT_EQ(end.isDay, first.isDay);
+        // The follow camera glides, and the first lap begins from the set-up's
+        // pose rather than a restart's, so its end may differ by rounding.
+        EXPECT_NEAR(end.cameraPosition.x, first.cameraPosition.x, 1e-3f);
+        EXPECT_NEAR(end.cameraPosition.y, first.cameraPosition.y, 1e-3f);
+        EXPECT_NEAR(end.cameraPosition.z, first.cameraPosition.z, 1e-3f);
+    }
+
+    glDebugMessageCallback(nullptr, nullptr);
+    app.window.Release();
+}
