@@ -29,7 +29,10 @@ void main()
     float radius = clamp(outlineWidth * kGlyphEm * 2.0, 0.0, kMaxRadiusTexels);
     int rings = clamp(quality, 1, 16);
     float outline = fill;
-    for (int ring = 1; ring <= rings; ++ring) {
+    // A loop with its test at the end: llvmpipe runs a loop's body once more
+    // after its last pass when the test comes first, at the full cost of a ring.
+    int ring = 1;
+    do {
         float r = radius * float(ring) / float(rings);
         for (int k = 0; k < 8; ++k) {
             // Each ring is turned half a step against the one before, for rounder corners.
@@ -37,7 +40,7 @@ void main()
             vec2 offset = vec2(cos(angle), sin(angle)) * r * texel;
             outline = max(outline, texture(sampler0, vTexCoord + offset).r);
         }
-    }
+    } while (++ring <= rings);
 
     vec4 colour = mix(outlineColor, vColour, fill);
     float alpha = max(fill * vColour.a, outline * outlineColor.a);
