@@ -22,9 +22,13 @@ bool OpenGLWindow::InitGLEW()
     // points of core contexts. Its extension flags are then not trustworthy, so
     // the game checks versions, never GLEW_ARB_* flags.
     glewExperimental = GL_TRUE;
-    const bool ok = glewInit() == GLEW_OK;
-    if (!ok)
+    const GLenum status = glewInit();
+    const bool ok = status == GLEW_OK;
+    if (!ok) {
+        // The box says only that it failed; GLEW's reason is for whoever reads the log.
+        std::fprintf(stderr, "glewInit: %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
         platform::ShowMessageBox("Fatal Error", "Couldn't initialize GLEW!", platform::MessageIcon::Error);
+    }
     loaderReady = true;
     loaderResult = ok;
     return ok;

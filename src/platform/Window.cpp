@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace platform {
 namespace {
 
@@ -172,8 +174,10 @@ LoaderContext::LoaderContext() : impl(std::make_unique<Impl>())
     if (impl->window == nullptr)
         return;
     impl->context = SDL_GL_CreateContext(impl->window);
-    if (impl->context != nullptr)
-        SDL_GL_MakeCurrent(impl->window, impl->context);
+    // The loader then finds no current context and reports its own failure;
+    // SDL's reason is the only clue to why, so it goes to the log.
+    if (impl->context != nullptr && SDL_GL_MakeCurrent(impl->window, impl->context) != 0)
+        std::fprintf(stderr, "Loader context could not be made current: %s\n", SDL_GetError());
 }
 
 LoaderContext::~LoaderContext()
