@@ -19,7 +19,9 @@ if [ "${1:-}" != "--run-only" ]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --run-only
+    # -noreset: Xvfb otherwise restarts whenever its last client leaves, and a test
+    # connecting just then lands on SDL's display-less fallback, where GLEW fails.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --run-only
   fi
 fi
 

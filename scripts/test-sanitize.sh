@@ -14,7 +14,9 @@ if [ "${1:-}" != "--run-only" ]; then
     -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=all" -DCMAKE_C_FLAGS="-fno-sanitize-recover=all" >/dev/null
   build_in_turn build-asan -j"$(nproc)"
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --run-only
+    # -noreset: Xvfb otherwise restarts whenever its last client leaves, and a test
+    # connecting just then lands on SDL's display-less fallback, where GLEW fails.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --run-only
   fi
 fi
 

@@ -7,7 +7,9 @@ if [ "${1:-}" != "--run-only" ]; then
   bash scripts/install-deps.sh
   bash scripts/build.sh
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --run-only
+    # -noreset: Xvfb otherwise restarts whenever its last client leaves, and a test
+    # connecting just then lands on SDL's display-less fallback, where GLEW fails.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --run-only
   fi
 fi
 cd build

@@ -94,8 +94,10 @@ def private_display():
         yield os.environ.get("DISPLAY")
         return
     read_end, write_end = os.pipe()
+    # -noreset: between two starts of the game nobody may be connected, and a server
+    # restarting then would refuse the next start's connection.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
     os.close(write_end)
     number = b""

@@ -25,8 +25,9 @@ bool EnsureGLContext(std::string* why)
                 failure = "no GL context for the loader (is there an X display?)";
             } else {
                 glewExperimental = GL_TRUE;
-                if (glewInit() != GLEW_OK)
-                    failure = "glewInit failed";
+                const GLenum status = glewInit();
+                if (status != GLEW_OK)
+                    failure = std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
             }
         }
         if (failure.empty()) {
