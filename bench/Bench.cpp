@@ -17,7 +17,6 @@
 // measured. Run from build/ (`./rainlap-bench`), where resources/ is. It only
 // measures: no figure makes it fail.
 #include "app/Application.h"
-#include "app/FrameTimer.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 
@@ -130,12 +129,7 @@ int main(int argc, char** argv)
 
     // The start of Application::Run, without its loop.
     Application& app = Application::GetInstance();
-    app.timer = new FrameTimer();
-    if (!app.window.InitGLEW())
-        return 1;
-    app.window.className = "OpenGL";
-    app.window.Create("OpenGL Template");
-    if (!app.window.HasWindow() || !app.window.HasContext()) {
+    if (!app.OpenWindow()) {
         std::fprintf(stderr, "no OpenGL 4.3 context\n");
         return 1;
     }

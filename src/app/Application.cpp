@@ -46,17 +46,24 @@ Application::~Application()
     delete timer;
 }
 
-int Application::Run()
+bool Application::OpenWindow()
 {
     timer = new FrameTimer();
     if (!window.InitGLEW())
-        return 1;
+        return false;
     window.className = "OpenGL";
     window.Create("OpenGL Template");
     if (!window.HasWindow() || !window.HasContext()) {
         window.Release();
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int Application::Run()
+{
+    if (!OpenWindow())
+        return 1;
     Initialise();
     timer->Start();
     const int code = MainLoop();

@@ -34,6 +34,10 @@ public:
     static Application& GetInstance();
 
     int Run();
+    // The start of Run before the scene: the frame timer, the GL entry points and
+    // the main window with its context. False when either is missing; the window
+    // is then released. The benchmark and the soak start the game with it too.
+    bool OpenWindow();
 
     // One window event, as the window procedure handles it.
     void HandleEvent(const platform::Event& event);

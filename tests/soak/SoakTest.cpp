@@ -8,7 +8,6 @@
 // report no error in the whole run; and every lap must end with the score and
 // state of the first (the rain, which draws new random numbers every lap, aside).
 #include "app/Application.h"
-#include "app/FrameTimer.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
 #include "platform/Window.h"
@@ -88,11 +87,7 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
 
     // The start of Application::Run, without its loop.
     Application& app = Application::GetInstance();
-    app.timer = new FrameTimer();
-    ASSERT_TRUE(app.window.InitGLEW());
-    app.window.className = "OpenGL";
-    app.window.Create("OpenGL Template");
-    ASSERT_TRUE(app.window.HasWindow() && app.window.HasContext()) << "no OpenGL 4.3 context";
+    ASSERT_TRUE(app.OpenWindow()) << "no OpenGL 4.3 context";
 
     DebugErrors errors;
     glEnable(GL_DEBUG_OUTPUT);
