@@ -21,8 +21,14 @@ constexpr float kDegenerate = 1e-6f;
 
 void Camera::SetPose(const glm::vec3& p, const glm::vec3& v, const glm::vec3& u)
 {
+    // The eye never sits on its view point: the view would have no direction, and
+    // the free view's turns and moves could never give it one again. Such a pose
+    // keeps looking the way the camera looked (down -z if it never looked anywhere).
+    const glm::vec3 before = viewPoint - position;
     position = p;
     viewPoint = v;
+    if (glm::length(v - p) <= kDegenerate)
+        viewPoint = p + (glm::length(before) > kDegenerate ? glm::normalize(before) : glm::vec3(0.0f, 0.0f, -1.0f));
     upVector = u;
 }
 

@@ -1,5 +1,6 @@
 #include "render/MatrixStack.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -38,7 +39,10 @@ void MatrixStack::Scale(const glm::vec3& factors)
 
 void MatrixStack::LookAt(const glm::vec3& eye, const glm::vec3& viewPoint, const glm::vec3& up)
 {
-    current = current * glm::lookAt(eye, viewPoint, up);
+    // An eye on its view point has no direction and would give a matrix of NaN,
+    // which draws nothing at all; looking down -z at least draws the scene.
+    const bool noDirection = glm::length(viewPoint - eye) <= 0.0f;
+    current = current * glm::lookAt(eye, noDirection ? eye + glm::vec3(0.0f, 0.0f, -1.0f) : viewPoint, up);
 }
 
 glm::mat3 ComputeNormalMatrix(const glm::mat4& m)

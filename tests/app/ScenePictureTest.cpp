@@ -10,7 +10,9 @@
 #include "SceneFixture.h"
 
 #include <FreeImage.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -127,6 +129,18 @@ protected:
             << kChannelTolerance << " (worst " << worst << "); see build/tests/pictures/" << name << ".png";
     }
 
+    // Share of the pixels below the on-screen text that show nothing but the clear colour.
+    static double ClearColourShare(const std::vector<uint8_t>& frame)
+    {
+        const int rows = scenetest::kHeight * 2 / 3; // bottom row first: the text is above these
+        int clear = 0;
+        for (int i = 0; i < rows * scenetest::kWidth; ++i) {
+            const uint8_t* p = &frame[static_cast<size_t>(i) * 4];
+            clear += std::abs(p[0] - 128) <= 1 && std::abs(p[1] - 128) <= 1 && std::abs(p[2] - 128) <= 1 ? 1 : 0;
+        }
+        return static_cast<double>(clear) / (rows * scenetest::kWidth);
+    }
+
     // Presses `key` `times` times, one frame each with a frame between presses.
     void Press(platform::Key key, int times)
     {
@@ -198,4 +212,34 @@ TEST_F(ScenePicture, EndScreenAfterALapAndRestart)
     keys.ReleaseAll();
     EXPECT_FALSE(app->finished);
     EXPECT_EQ(app->coins->collected, 0);
+}
+
+// The frame right after R, in every view, the free view included: the restart
+// leaves the camera a view direction, so the scene is drawn at once and not
+// just the clear colour behind the on-screen text.
+TEST_F(ScenePicture, TheFramesAfterARestartShowTheSceneInEveryView)
+{
+    const int views = static_cast<int>(app->cameraController->views.size());
+    for (int view = 0; view <= views; ++view) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        if (view > 0)
+            Press(platform::Key::V, 1);
+        ASSERT_EQ(app->cameraController->viewIndex, view);
+        app->player->distance = app->path->TotalLength() - 0.5f;
+        Drive(2, 100.0);
+        ASSERT_TRUE(app->finished);
+
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " after R");
+            Drive(1, 16.0, frame == 0 ? platform::Key::R : platform::Key::Count);
+            ASSERT_FALSE(app->finished);
+            const Camera& camera = *app->camera;
+            const glm::mat4 view = glm::lookAt(camera.position, camera.viewPoint, camera.upVector);
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r)
+                    ASSERT_TRUE(std::isfinite(view[c][r])) << "view matrix element " << c << "," << r;
+            }
+            EXPECT_LT(ClearColourShare(Frame()), 0.5);
+        }
+    }
 }

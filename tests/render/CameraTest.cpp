@@ -34,6 +34,25 @@ protected:
     Camera camera;
 };
 
+// An eye on its own view point has no view direction: nothing would be drawn,
+// and the free view's turns and moves could never give it one back.
+TEST_F(CameraTest, APoseWithTheEyeOnItsViewPointKeepsLookingTheWayItDid)
+{
+    camera.SetPose({5, 1, 5}, {5, 1, 5}, {0, 1, 0});
+    EXPECT_EQ(camera.position, glm::vec3(5, 1, 5));
+    EXPECT_EQ(camera.viewPoint, glm::vec3(5, 1, 4)); // still along -z, one unit away
+    keys.Press(Key::W);
+    platform::NextInputFrame();
+    cursor.position = {390, 300};
+    camera.Update(10.0);
+    EXPECT_GT(glm::length(camera.viewPoint - camera.position), 0.99f);
+    EXPECT_GT(glm::distance(camera.position, glm::vec3(5, 1, 5)), 4.9f);
+
+    Camera fresh; // never looked anywhere
+    fresh.SetPose({1, 2, 3}, {1, 2, 3}, {0, 1, 0});
+    EXPECT_EQ(fresh.viewPoint, glm::vec3(1, 2, 2));
+}
+
 TEST_F(CameraTest, FreshCameraHasIdentityProjections)
 {
     Camera fresh;
@@ -105,6 +124,7 @@ TEST_F(CameraTest, StraightUpPoseKeepsLastSideVector)
     camera.SetPose({0, 0, 0}, {0, 5, 0}, {0, 1, 0});
     cursor.position = {390, 280};
     keys.Press(Key::D);
+    platform::NextInputFrame();
     camera.Update(10.0);
     EXPECT_EQ(camera.sideVector, glm::vec3(1, 0, 0));
     EXPECT_TRUE(std::isfinite(camera.viewPoint.x) && std::isfinite(camera.viewPoint.y));
@@ -135,6 +155,7 @@ TEST_F(CameraTest, KeysMoveAlongViewAndSideways)
         keys.ReleaseAll();
         for (Key k : c.held)
             keys.Press(k);
+        platform::NextInputFrame();
         camera.Update(10.0);
         EXPECT_NEAR(glm::length(camera.position - (glm::vec3(0, 2, 0) + c.offset)), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::length(camera.viewPoint - (glm::vec3(0, 2, -10) + c.offset)), 0.0f, 1e-5f);

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -117,6 +118,16 @@ TEST(MatrixStack, SetIdentityKeepsSavedCopies)
     stack.Top()[3][0] = 9.0f; // Top is writable
     stack.Pop();
     EXPECT_EQ(stack.Top()[3], glm::vec4(1, 2, 3, 1));
+}
+
+TEST(MatrixStack, LookAtWithTheEyeOnTheViewPointStaysFinite)
+{
+    MatrixStack stack;
+    stack.LookAt(glm::vec3(1, 2, 3), glm::vec3(1, 2, 3), glm::vec3(0, 1, 0));
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r)
+            EXPECT_TRUE(std::isfinite(stack.Top()[c][r])) << c << "," << r;
+    }
 }
 
 TEST(NormalMatrix, RotationAndTranslationGiveTheRotation)
