@@ -23,23 +23,19 @@ constexpr float kNightSunLevel = 0.3f;
 constexpr float kDaySunLevel = 1.0f;
 constexpr float kRestartDistance = 10.0f;
 
-// H, latched: one press switches once. Night dims the sun, alpha included, and
-// lights the street lamps; day undoes both.
+// H, once per press. Night dims the sun, alpha included, and lights the street
+// lamps; day undoes both.
 void SwitchDayAndNightOnKey(Application& app)
 {
-    const bool down = platform::IsKeyDown(platform::Key::H);
-    if (down && !app.hKeyDown) {
-        const bool wasDay = app.isDay;
-        app.isDay = !app.isDay;
-        if (app.sun)
-            app.sun->color = glm::vec4(wasDay ? kNightSunLevel : kDaySunLevel);
-        for (const std::shared_ptr<PointLight>& lamp : app.streetLamps) {
-            if (lamp)
-                lamp->isOn = lamp->isOn <= 0 ? 1 : 0;
-        }
-        app.hKeyDown = true;
-    } else if (!down && app.hKeyDown) {
-        app.hKeyDown = false;
+    if (!platform::TakeKeyPress(platform::Key::H))
+        return;
+    const bool wasDay = app.isDay;
+    app.isDay = !app.isDay;
+    if (app.sun)
+        app.sun->color = glm::vec4(wasDay ? kNightSunLevel : kDaySunLevel);
+    for (const std::shared_ptr<PointLight>& lamp : app.streetLamps) {
+        if (lamp)
+            lamp->isOn = lamp->isOn <= 0 ? 1 : 0;
     }
 }
 
@@ -50,12 +46,14 @@ void RestartRace(Application& app)
         PlayerController& car = *app.player;
         car.distance = kRestartDistance;
         car.lateralOffset = 0.0f;
-        // Eye and view point coincide until the next update recomputes the follow pose.
+        // The eye just above the centre line, looking ahead along the car's
+        // heading, until the next update recomputes the follow pose; the free
+        // view starts from here.
         const glm::vec3 raised = car.centre + glm::vec3(0.0f, 2.0f, 0.0f);
         if (app.cameraController)
             app.cameraController->smoothedPosition = raised;
         if (app.camera)
-            app.camera->SetPose(raised, raised, glm::vec3(0.0f, 1.0f, 0.0f));
+            app.camera->SetPose(raised, raised + car.forward, glm::vec3(0.0f, 1.0f, 0.0f));
     }
     if (app.coins)
         app.coins->Reset();
@@ -67,6 +65,7 @@ void RestartRace(Application& app)
 void Application::Update()
 {
     lastUpdateFrameTime = static_cast<float>(frameTime);
+    platform::NextInputFrame();
     if (!sceneReady)
         return;
 

@@ -17,20 +17,16 @@ CameraController::CameraController(std::shared_ptr<PlayerController> followed, C
 
 void CameraController::CycleView()
 {
-    const bool down = platform::IsKeyDown(platform::Key::V);
-    if (down && !vKeyDown) {
-        const int n = static_cast<int>(views.size());
-        viewIndex = (viewIndex + 1) % (n + 1);
-        if (viewIndex == n) {
-            update = &CameraController::FreeUpdate;
-        } else {
-            offset = views[viewIndex];
-            update = &CameraController::FollowUpdate;
-        }
-        vKeyDown = true;
+    if (!platform::TakeKeyPress(platform::Key::V))
+        return;
+    const int n = static_cast<int>(views.size());
+    viewIndex = (viewIndex + 1) % (n + 1);
+    if (viewIndex == n) {
+        update = &CameraController::FreeUpdate;
+    } else {
+        offset = views[viewIndex];
+        update = &CameraController::FollowUpdate;
     }
-    if (!down && vKeyDown)
-        vKeyDown = false;
 }
 
 void CameraController::Update(float frameTimeMs)

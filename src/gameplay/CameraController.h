@@ -45,6 +45,5 @@ public:
     std::vector<glm::vec3> views;
     int viewIndex = 0; // equal to the number of views in the free view
     glm::vec3 offset{0.0f};
-    bool vKeyDown = false;
     glm::vec3 smoothedPosition{-30.0f, 0.0f, -200.0f};
 };

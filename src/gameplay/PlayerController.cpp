@@ -61,14 +61,10 @@ void PlayerController::Steer(float dt)
 
 void PlayerController::SwitchLampsOnKey()
 {
-    const bool down = IsKeyDown(Key::F);
-    if (down && !fKeyDown) {
-        for (SpotLight* lamp : {leftLamp.get(), rightLamp.get()})
-            lamp->isOn = lamp->isOn < 1 ? 1 : 0;
-        fKeyDown = true;
-    }
-    if (!down && fKeyDown)
-        fKeyDown = false;
+    if (!platform::TakeKeyPress(Key::F))
+        return;
+    for (SpotLight* lamp : {leftLamp.get(), rightLamp.get()})
+        lamp->isOn = lamp->isOn < 1 ? 1 : 0;
 }
 
 void PlayerController::UpdateHeading()

@@ -47,7 +47,6 @@ public:
     float steerRate = 5.0f;       // lateral units per second while a steering key is held
     std::shared_ptr<SpotLight> leftLamp;
     std::shared_ptr<SpotLight> rightLamp;
-    bool fKeyDown = false;
     glm::vec3 centre{0.0f};       // centre-line point at `distance`
     std::shared_ptr<ParticleSystem> rain;
 

@@ -1,24 +1,41 @@
 #pragma once
-// The keys the game polls once per update, and the one place it asks whether a
-// key is held. The window's keyboard answers by default; tests install a
-// scripted one so every rule that reads keys runs without a window.
+// Where the game's keys come from, and the snapshot of them that every rule
+// reads during one update. The window's keyboard answers by default; tests
+// install a scripted one so every rule that reads keys runs without a window.
+#include "platform/InputSnapshot.h"
+
+#include <cstdint>
 
 namespace platform {
-
-enum class Key { Left, Right, Up, Down, A, D, W, S, F, H, R, V, Count };
 
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
+    // Held right now.
     virtual bool IsDown(Key key) const = 0;
+    // The keys that went down since the last call, auto-repeat left out; the
+    // call forgets them. A keyboard that only knows what is held reports none.
+    virtual KeyBits TakePresses() { return 0; }
 };
 
 // The keyboard in use; never null.
 Keyboard& GetKeyboard();
 // Installs a replacement (not owned); nullptr brings back the window's keyboard.
+// Either way input starts afresh: nothing held, nothing pressed.
 void SetKeyboard(Keyboard* keyboard);
 
-// True while the key is held, as the high bit of a key-state query reads.
-inline bool IsKeyDown(Key key) { return GetKeyboard().IsDown(key); }
+// Builds this frame's snapshot from the keyboard in use. Once per frame, before
+// anything reads a key.
+void NextInputFrame();
+// This frame's snapshot.
+InputSnapshot& CurrentInput();
+
+inline bool IsKeyDown(Key key) { return CurrentInput().IsDown(key); }
+// True once per press of `key`: see InputSnapshot::TakePress.
+inline bool TakeKeyPress(Key key) { return CurrentInput().TakePress(key); }
+
+// For the window's event queue: a key went down (not an auto-repeat), named by
+// its key code, that is by its label in the layout in use.
+void NoteKeyDown(std::int32_t keyCode);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/Keyboard.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -53,6 +55,8 @@ private:
         } else if (e.type == SDL_KEYDOWN) {
             event.type = EventType::KeyDown;
             event.repeat = e.key.repeat != 0;
+            if (!event.repeat)
+                NoteKeyDown(e.key.keysym.sym);
             switch (e.key.keysym.sym) {
             case SDLK_ESCAPE: event.key = KeyCode::Escape; break;
             case SDLK_1: event.key = KeyCode::Digit1; break;

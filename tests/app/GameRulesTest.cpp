@@ -40,7 +40,7 @@ protected:
     {
         Application& a = app();
         saved = Saved{a.path, a.rain, a.player, a.coins, a.camera, a.cameraController, a.sun, a.streetLamps,
-                      a.finished, a.hKeyDown, a.isDay, a.sceneReady, a.frameTime, spotLights.size()};
+                      a.finished, a.isDay, a.sceneReady, a.frameTime, spotLights.size()};
         a.path = BuildCoursePath();
         ParticleSystemSettings rain;
         rain.capacity = 1000;
@@ -65,7 +65,6 @@ protected:
             a.streetLamps.back()->isOn = 0;
         }
         a.finished = false;
-        a.hKeyDown = false;
         a.isDay = true;
         a.sceneReady = true;
     }
@@ -84,7 +83,6 @@ protected:
         a.sun = saved.sun;
         a.streetLamps = saved.streetLamps;
         a.finished = saved.finished;
-        a.hKeyDown = saved.hKeyDown;
         a.isDay = saved.isDay;
         a.sceneReady = saved.sceneReady;
         a.frameTime = saved.frameTime;
@@ -121,7 +119,7 @@ protected:
         std::shared_ptr<CameraController> cameraController;
         std::shared_ptr<DirectionalLight> sun;
         std::vector<std::shared_ptr<PointLight>> streetLamps;
-        bool finished, hKeyDown, isDay, sceneReady;
+        bool finished, isDay, sceneReady;
         double frameTime;
         size_t spotLightCount;
     } saved{};
@@ -174,7 +172,6 @@ TEST_F(GameRules, TheEndScreenIgnoresEverythingButR)
     EXPECT_EQ(a.coins->collected, 0);
     EXPECT_EQ(a.rain->aliveCount, 0);
     EXPECT_TRUE(a.isDay);
-    EXPECT_FALSE(a.hKeyDown);
 }
 
 TEST_F(GameRules, RRestartsOnlyFromTheEndScreen)
@@ -192,6 +189,7 @@ TEST_F(GameRules, RRestartsOnlyFromTheEndScreen)
     a.coins->collected = 7;
     a.finished = true;
     const glm::vec3 centre = a.player->centre; // as the last update left it
+    const glm::vec3 heading = a.player->forward;
     Frame(100.0f);
     EXPECT_FALSE(a.finished);
     EXPECT_EQ(a.player->distance, 10.0f);
@@ -200,7 +198,8 @@ TEST_F(GameRules, RRestartsOnlyFromTheEndScreen)
     const glm::vec3 raised = centre + glm::vec3(0.0f, 2.0f, 0.0f);
     EXPECT_EQ(a.cameraController->smoothedPosition, raised);
     EXPECT_EQ(a.camera->position, raised);
-    EXPECT_EQ(a.camera->viewPoint, raised);
+    // Looking ahead along the car's heading: an eye on its own view point has no view at all.
+    EXPECT_EQ(a.camera->viewPoint, raised + heading);
     EXPECT_EQ(a.camera->upVector, glm::vec3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(a.coins->collected, 0);
     EXPECT_EQ(a.coins->instances[0].alive, 1);
@@ -228,7 +227,7 @@ TEST_F(GameRules, HSwitchesDayAndNightOncePerPress)
 
     keys.Release(Key::H);
     Frame(16.0f);
-    EXPECT_FALSE(a.hKeyDown);
+    EXPECT_FALSE(a.isDay);
     keys.Press(Key::H);
     Frame(16.0f);
     EXPECT_TRUE(a.isDay);
@@ -237,7 +236,7 @@ TEST_F(GameRules, HSwitchesDayAndNightOncePerPress)
         EXPECT_EQ(lamp->isOn, 0);
 }
 
-TEST_F(GameRules, HLatchHeldIntoTheEndScreenLastsUntilAfterTheRestart)
+TEST_F(GameRules, HHeldIntoTheEndScreenDoesNotSwitchAgainAfterTheRestart)
 {
     Application& a = app();
     keys.Press(Key::H);
@@ -246,17 +245,53 @@ TEST_F(GameRules, HLatchHeldIntoTheEndScreenLastsUntilAfterTheRestart)
     a.finished = true;
     keys.Release(Key::H);
     Frame(16.0f);
-    EXPECT_TRUE(a.hKeyDown); // nothing runs on the end screen, not even the latch
 
     keys.Press(Key::R);
     Frame(16.0f); // the restart itself
     EXPECT_FALSE(a.finished);
-    EXPECT_TRUE(a.hKeyDown);
     EXPECT_FALSE(a.isDay); // a restart keeps night and day
     keys.Release(Key::R);
     Frame(16.0f);
-    EXPECT_FALSE(a.hKeyDown);
+    EXPECT_FALSE(a.isDay); // the press that ended on the end screen is not seen again
+}
+
+// Keys pressed and released again between two frames, as a quick finger does
+// on a slow frame: each tap acts in the next frame, once.
+TEST_F(GameRules, ATapBetweenFramesActsOnceInTheNextFrame)
+{
+    Application& a = app();
+    keys.Tap(Key::H);
+    Frame(16.0f);
     EXPECT_FALSE(a.isDay);
+    Frame(16.0f);
+    EXPECT_FALSE(a.isDay);
+    keys.Tap(Key::H); // taps in two frames in a row both count
+    Frame(16.0f);
+    EXPECT_TRUE(a.isDay);
+    keys.Tap(Key::H);
+    Frame(16.0f);
+    EXPECT_FALSE(a.isDay);
+
+    keys.Tap(Key::F);
+    keys.Tap(Key::V);
+    Frame(16.0f);
+    EXPECT_EQ(a.player->leftLamp->isOn, 0);
+    EXPECT_EQ(a.cameraController->viewIndex, 1);
+    Frame(16.0f);
+    EXPECT_EQ(a.player->leftLamp->isOn, 0);
+    EXPECT_EQ(a.cameraController->viewIndex, 1);
+
+    // A tap steers for the one frame it falls in.
+    keys.Tap(Key::A);
+    Frame(100.0f);
+    EXPECT_NEAR(a.player->lateralOffset, 0.5f, 1e-5f);
+    Frame(100.0f);
+    EXPECT_NEAR(a.player->lateralOffset, 0.5f, 1e-5f);
+
+    a.finished = true;
+    keys.Tap(Key::R);
+    Frame(16.0f);
+    EXPECT_FALSE(a.finished);
 }
 
 TEST_F(GameRules, EachFrameRunsRainThenCarThenCameraThenCoins)

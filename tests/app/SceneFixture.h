@@ -99,7 +99,6 @@ protected:
             for (auto& lamp : a.streetLamps)
                 lamp->isOn = 0;
         }
-        a.hKeyDown = false;
         a.player->distance = 10.0f;
         a.player->lateralOffset = 0.0f;
         a.player->Update(0.0f);
@@ -112,7 +111,6 @@ protected:
         a.cameraController->viewIndex = 0;
         a.cameraController->offset = a.cameraController->views[0];
         a.cameraController->update = &CameraController::FollowUpdate;
-        a.cameraController->vKeyDown = false;
         a.cameraController->smoothedPosition = glm::vec3(-30.0f, 0.0f, -200.0f);
         a.camera->SetPose(a.path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         random = platform::Lcg15();

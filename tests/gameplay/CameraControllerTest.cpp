@@ -33,12 +33,19 @@ struct Scene {
     Camera camera;
 };
 
+// One frame of the controller's key handling.
+void Cycle(CameraController& controller)
+{
+    platform::NextInputFrame();
+    controller.CycleView();
+}
+
 void TapV(ScriptedKeyboard& keys, CameraController& controller)
 {
     keys.Press(Key::V);
-    controller.CycleView();
+    Cycle(controller);
     keys.Release(Key::V);
-    controller.CycleView();
+    Cycle(controller);
 }
 
 } // namespace
@@ -54,12 +61,12 @@ TEST(CameraController, VStepsRoundFourFollowViewsAndTheFreeViewOncePerPress)
     // Held for many frames: one step.
     scene.keys.Press(Key::V);
     for (int i = 0; i < 30; ++i)
-        controller.CycleView();
+        Cycle(controller);
     EXPECT_EQ(controller.viewIndex, 1);
     EXPECT_EQ(controller.offset, glm::vec3(-1.0f, 15.0f, 0.0f));
     scene.keys.Release(Key::V);
-    controller.CycleView();
-    EXPECT_FALSE(controller.vKeyDown);
+    Cycle(controller);
+    EXPECT_EQ(controller.viewIndex, 1);
 
     TapV(scene.keys, controller);
     TapV(scene.keys, controller);
@@ -134,6 +141,7 @@ TEST(CameraController, FreeViewFliesTheCameraAndLeavesTheGlideWhereItWas)
     const glm::vec3 eye = scene.camera.position;
     const glm::vec3 look = glm::normalize(scene.camera.viewPoint - eye);
     scene.keys.Press(Key::W);
+    platform::NextInputFrame();
     controller.Update(100.0f); // 100 ms at speed 0.025: 2.5 units along the view
     scene.keys.Release(Key::W);
     ExpectVec3(scene.camera.position, eye + 2.5f * look);

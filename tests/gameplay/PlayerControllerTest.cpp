@@ -103,6 +103,7 @@ TEST(PlayerController, SteersWithinTheRoadAtFiveUnitsPerSecond)
         ScriptedKeyboard keys;
         for (Key k : c.held)
             keys.Press(k);
+        platform::NextInputFrame();
         PlayerController car(BuildCoursePath(), nullptr, nullptr, nullptr);
         car.lateralOffset = c.startOffset;
         for (int i = 0; i < c.frames; ++i)
@@ -115,26 +116,37 @@ TEST(PlayerController, OnePressOfFSwitchesBothLampsOnce)
 {
     ScriptedKeyboard keys;
     PlayerController car(BuildCoursePath(), nullptr, nullptr, nullptr);
+    auto frame = [&car] {
+        platform::NextInputFrame();
+        car.Update(16.0f);
+    };
     keys.Press(Key::F);
     for (int i = 0; i < 20; ++i)
-        car.Update(16.0f);
+        frame();
     EXPECT_EQ(car.leftLamp->isOn, 0);
     EXPECT_EQ(car.rightLamp->isOn, 0);
     keys.Release(Key::F);
-    car.Update(16.0f);
-    EXPECT_FALSE(car.fKeyDown);
+    frame();
     keys.Press(Key::F);
-    car.Update(16.0f);
+    frame();
     EXPECT_EQ(car.leftLamp->isOn, 1);
     EXPECT_EQ(car.rightLamp->isOn, 1);
+    // A frame that runs the car in several steps still switches once.
+    keys.Release(Key::F);
+    frame();
+    keys.Press(Key::F);
+    platform::NextInputFrame();
+    for (int step = 0; step < 3; ++step)
+        car.Update(16.0f);
+    EXPECT_EQ(car.leftLamp->isOn, 0);
 
     // A lamp switched some other way is still switched relative to its own state.
     keys.Release(Key::F);
-    car.Update(16.0f);
+    frame();
     car.rightLamp->isOn = -3;
     keys.Press(Key::F);
-    car.Update(16.0f);
-    EXPECT_EQ(car.leftLamp->isOn, 0);
+    frame();
+    EXPECT_EQ(car.leftLamp->isOn, 1);
     EXPECT_EQ(car.rightLamp->isOn, 1);
 }
 

@@ -14,15 +14,25 @@
 
 namespace testsupport {
 
+// Keys held until released, and taps: a press and release both over before the
+// next frame begins. The game sees them at its next platform::NextInputFrame.
 class ScriptedKeyboard : public platform::Keyboard {
 public:
     ScriptedKeyboard() { platform::SetKeyboard(this); }
     ~ScriptedKeyboard() override { platform::SetKeyboard(nullptr); }
     bool IsDown(platform::Key key) const override { return held.count(key) != 0; }
+    platform::KeyBits TakePresses() override
+    {
+        const platform::KeyBits taken = taps;
+        taps = 0;
+        return taken;
+    }
     void Press(platform::Key key) { held.insert(key); }
     void Release(platform::Key key) { held.erase(key); }
     void ReleaseAll() { held.clear(); }
+    void Tap(platform::Key key) { taps |= platform::KeyBit(key); }
     std::set<platform::Key> held;
+    platform::KeyBits taps = 0;
 };
 
 class ScriptedCursor : public platform::Cursor {
