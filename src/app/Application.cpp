@@ -28,22 +28,49 @@ Application& Application::GetInstance()
 
 Application::~Application()
 {
-    // The owned objects first, in this order; the shared members then go in
-    // reverse declaration order, each releasing its reference.
-    delete camera;
-    delete skybox;
-    delete font;
-    delete streetLightModel;
-    delete carModel;
-    delete finishLineModel;
-    delete coinModel;
+    // Run has torn the scene down already; whoever set one up without Run
+    // (tests, the benchmark) leaves it here, and its GL objects skip their
+    // deletes if the context has gone before them.
+    TearDownScene();
+    delete timer;
+}
+
+void Application::TearDownScene()
+{
+    sceneReady = false;
+    cameraController.reset();
+    coins.reset();
+    player.reset();
+    rain.reset();
+    streetLights.reset();
+    streetLamps.clear();
+    floaties.reset();
+    track.reset();
+    path.reset();
+    sun.reset();
+    // The light lists hold the last references to the lamps and the sun.
+    RemoveAllLights();
+    terrain.reset();
     delete audio;
+    audio = nullptr;
+    for (OpenAssetImportMesh** model : {&finishLineModel, &coinModel, &carModel, &streetLightModel}) {
+        delete *model;
+        *model = nullptr;
+    }
+    delete font;
+    font = nullptr;
     if (programs) {
         for (ShaderProgram* program : *programs)
             delete program;
         delete programs;
+        programs = nullptr;
     }
-    delete timer;
+    delete skybox;
+    skybox = nullptr;
+    delete camera;
+    camera = nullptr;
+    finished = false;
+    isDay = true;
 }
 
 bool Application::OpenWindow()
@@ -67,8 +94,14 @@ int Application::Run()
     Initialise();
     timer->Start();
     const int code = MainLoop();
-    window.Release();
+    CloseWindow();
     return code;
+}
+
+void Application::CloseWindow()
+{
+    TearDownScene();
+    window.Release();
 }
 
 int Application::MainLoop()

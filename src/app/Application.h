@@ -38,6 +38,8 @@ public:
     // the main window with its context. False when either is missing; the window
     // is then released. The benchmark and the soak start the game with it too.
     bool OpenWindow();
+    // The end of Run: the scene, then the context and the window.
+    void CloseWindow();
 
     // One window event, as the window procedure handles it.
     void HandleEvent(const platform::Event& event);
@@ -46,6 +48,9 @@ public:
     int MainLoop();
 
     void Initialise();
+    // Deletes everything Initialise made, in reverse order, while the context
+    // is still current; the application is then as it was before Initialise.
+    void TearDownScene();
     void Update();
     void Render();
 
@@ -63,7 +68,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Owned, deleted in a fixed order by the destructor.
+    // Owned; TearDownScene deletes them.
     Skybox* skybox = nullptr;
     Camera* camera = nullptr;
     std::vector<ShaderProgram*>* programs = nullptr;
@@ -90,7 +95,6 @@ public:
 
     double frameTime = 0.0;     // ms, duration of the last frame
     bool active = false;
-    bool hKeyDown = false;
     bool isDay = true;
     OpenGLWindow window;
     bool finished = false;

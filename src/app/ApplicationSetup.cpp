@@ -128,12 +128,12 @@ void Application::Initialise()
 
 void Application::LoadShaderPrograms()
 {
+    // The stages go when this list does; each lives on in the programs it is attached to.
     std::vector<Shader> shaders;
+    shaders.reserve(std::size(kShaderFiles));
     for (const char* name : kShaderFiles) {
-        Shader shader;
-        shader.loaded = false;
+        Shader& shader = shaders.emplace_back();
         shader.Load(std::string("resources\\shaders\\") + name, ShaderStageFromFileName(name));
-        shaders.push_back(shader);
     }
     // Every pair makes a program, linked or not, so the indices never shift.
     for (size_t i = 0; i + 1 < shaders.size(); i += 2) {

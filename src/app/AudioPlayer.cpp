@@ -2,6 +2,12 @@
 
 #include "platform/NativePath.h"
 
+AudioPlayer::~AudioPlayer()
+{
+    if (system)
+        platform::AudioDevice::Close();
+}
+
 void AudioPlayer::Initialise()
 {
     result = platform::AudioDevice::Open(32);

@@ -5,6 +5,12 @@
 
 class AudioPlayer {
 public:
+    AudioPlayer() = default;
+    // Closes the device it opened, and with it the effect and the music.
+    ~AudioPlayer();
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
     void Initialise();
     void LoadEventSound(const char* fileName);
     void LoadMusicStream(const char* fileName);

@@ -4,7 +4,7 @@
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
-#include "scenery/CurrentContext.h"
+#include "render/CurrentContext.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -77,6 +77,12 @@ CoinController::CoinController(OpenAssetImportMesh* coinModel, const std::shared
         glBufferData(GL_SHADER_STORAGE_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)),
                      instances.data(), GL_STATIC_DRAW);
     }
+}
+
+CoinController::~CoinController()
+{
+    if (instanceBuffer != 0 && HasCurrentGLContext())
+        glDeleteBuffers(1, &instanceBuffer);
 }
 
 void CoinController::CheckPickUp()

@@ -33,6 +33,9 @@ public:
     CoinController(OpenAssetImportMesh* model, const std::shared_ptr<Path>& path,
                    const std::vector<glm::vec3>& placements, std::shared_ptr<PlayerController> player,
                    ShaderProgram* program);
+    ~CoinController(); // deletes the instance buffer
+    CoinController(const CoinController&) = delete;
+    CoinController& operator=(const CoinController&) = delete;
 
     // Collects at most one coin within reach of the car, the first in list order.
     void CheckPickUp();

@@ -21,6 +21,13 @@ void AddLight(std::shared_ptr<SpotLight> light)
     spotLights.push_back(std::move(light));
 }
 
+void RemoveAllLights()
+{
+    pointLights.clear();
+    directionalLights.clear();
+    spotLights.clear();
+}
+
 namespace {
 
 template <typename LightType>

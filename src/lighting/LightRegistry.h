@@ -17,6 +17,8 @@ extern std::vector<std::shared_ptr<SpotLight>> spotLights;
 void AddLight(std::shared_ptr<PointLight> light);
 void AddLight(std::shared_ptr<DirectionalLight> light);
 void AddLight(std::shared_ptr<SpotLight> light);
+// Empties the three lists, for a scene torn down.
+void RemoveAllLights();
 
 // Writes the three counts and every listed light into `program`, which the
 // caller has made current. Uniforms the program lacks are ignored by GL.

@@ -13,7 +13,7 @@ class AudioDevice {
 public:
     static int Open(int channels);                       // 0 on success
     // Stops everything, frees every sample and stream and closes the device (the
-    // game never does; tests do).
+    // game does as its scene is torn down).
     static void Close();
     // Both stay valid until Close.
     static Sample* LoadSample(const std::string& path);  // null on failure

@@ -1,5 +1,7 @@
 #include "render/CTexture.h"
 
+#include "render/CurrentContext.h"
+
 #include "render/ImageFile.h"
 
 namespace {
@@ -20,6 +22,21 @@ private:
 };
 
 } // namespace
+
+CTexture::~CTexture()
+{
+    Release();
+}
+
+void CTexture::Release()
+{
+    if ((texture != 0 || sampler != 0) && HasCurrentGLContext()) {
+        glDeleteSamplers(1, &sampler);
+        glDeleteTextures(1, &texture);
+    }
+    texture = 0;
+    sampler = 0;
+}
 
 bool CTexture::Load(const std::string& fileName)
 {
@@ -59,6 +76,7 @@ bool CTexture::Load(const std::string& fileName)
 void CTexture::CreateFromData(const void* pixels, int w, int h, int bitsPerPixel, GLenum format,
                               bool generateMipmaps)
 {
+    Release();
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
 

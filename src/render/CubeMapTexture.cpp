@@ -1,6 +1,7 @@
 #include "render/CubeMapTexture.h"
 
 #include "platform/MessageBox.h"
+#include "render/CurrentContext.h"
 #include "render/ImageFile.h"
 
 #include <cstdio>
@@ -101,4 +102,12 @@ void CubeMapTexture::Bind(int unit) const
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
     glBindSampler(static_cast<GLuint>(unit), sampler);
+}
+
+CubeMapTexture::~CubeMapTexture()
+{
+    if ((texture != 0 || sampler != 0) && HasCurrentGLContext()) {
+        glDeleteSamplers(1, &sampler);
+        glDeleteTextures(1, &texture);
+    }
 }

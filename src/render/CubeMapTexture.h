@@ -9,6 +9,11 @@
 
 class CubeMapTexture {
 public:
+    CubeMapTexture() = default;
+    ~CubeMapTexture(); // deletes the texture and sampler
+    CubeMapTexture(const CubeMapTexture&) = delete;
+    CubeMapTexture& operator=(const CubeMapTexture&) = delete;
+
     // Files in the order +X, -X, +Y, -Y, +Z, -Z.
     void Create(const std::string& posX, const std::string& negX, const std::string& posY,
                 const std::string& negY, const std::string& posZ, const std::string& negZ);

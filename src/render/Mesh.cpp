@@ -1,5 +1,7 @@
 #include "render/Mesh.h"
 
+#include "render/CurrentContext.h"
+
 #include <cstring>
 
 Mesh::Mesh(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indexList, MeshLayout meshLayout)
@@ -27,6 +29,8 @@ Mesh::Mesh(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>&
 
 Mesh::~Mesh()
 {
+    if (!HasCurrentGLContext())
+        return;
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);

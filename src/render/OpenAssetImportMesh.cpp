@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
+#include "render/CurrentContext.h"
 #include "render/MeshVertex.h"
 
 #include <assimp/Importer.hpp>
@@ -49,12 +50,14 @@ OpenAssetImportMesh::~OpenAssetImportMesh()
     Release();
     for (ModelPart& part : parts)
         DeletePartBuffers(part);
-    parts.clear();
-    textures.clear();
 }
 
 void OpenAssetImportMesh::DeletePartBuffers(ModelPart& part)
 {
+    if (!HasCurrentGLContext()) {
+        part.vbo = part.ibo = ModelPart::kNone;
+        return;
+    }
     if (part.vbo != ModelPart::kNone)
         glDeleteBuffers(1, &part.vbo);
     if (part.ibo != ModelPart::kNone)
@@ -67,7 +70,7 @@ void OpenAssetImportMesh::Release()
 {
     for (std::unique_ptr<CTexture>& texture : textures)
         texture.reset();
-    if (vao != 0)
+    if (vao != 0 && HasCurrentGLContext())
         glDeleteVertexArrays(1, &vao);
     vao = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
+#include "render/CurrentContext.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -102,6 +103,30 @@ bool Shader::ReadSourceLines(const std::string& fileName, bool includePart, std:
     return ReadLines(fileName, includePart, lines, chain);
 }
 
+Shader::~Shader()
+{
+    if (handle != 0 && HasCurrentGLContext())
+        glDeleteShader(handle);
+}
+
+Shader::Shader(Shader&& other) noexcept : handle(other.handle), type(other.type), loaded(other.loaded)
+{
+    other.handle = 0;
+}
+
+Shader& Shader::operator=(Shader&& other) noexcept
+{
+    if (this != &other) {
+        if (handle != 0 && HasCurrentGLContext())
+            glDeleteShader(handle);
+        handle = other.handle;
+        type = other.type;
+        loaded = other.loaded;
+        other.handle = 0;
+    }
+    return *this;
+}
+
 bool Shader::Load(const std::string& fileName, GLenum stage)
 {
     std::vector<std::string> lines;
@@ -112,6 +137,8 @@ bool Shader::Load(const std::string& fileName, GLenum stage)
         return false;
     }
 
+    if (handle != 0)
+        glDeleteShader(handle);
     handle = glCreateShader(stage);
     std::vector<const GLchar*> sources;
     sources.reserve(lines.size());

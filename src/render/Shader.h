@@ -11,6 +11,15 @@
 
 class Shader {
 public:
+    // The shader object is this one's own. Deleting it once it is attached only
+    // marks it: GL frees it with the last program it is attached to.
+    Shader() = default;
+    ~Shader();
+    Shader(Shader&& other) noexcept;
+    Shader& operator=(Shader&& other) noexcept;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
     // Reads, creates and compiles the stage; true when it compiled.
     bool Load(const std::string& fileName, GLenum stage);
 

@@ -1,13 +1,22 @@
 #include "render/ShaderProgram.h"
 
 #include "platform/MessageBox.h"
+#include "render/CurrentContext.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstdio>
 
+ShaderProgram::~ShaderProgram()
+{
+    if (handle != 0 && HasCurrentGLContext())
+        glDeleteProgram(handle);
+}
+
 void ShaderProgram::Create()
 {
+    if (handle != 0)
+        glDeleteProgram(handle);
     handle = glCreateProgram();
     linked = false;
     locations.clear();

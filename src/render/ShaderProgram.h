@@ -23,6 +23,11 @@
 
 class ShaderProgram {
 public:
+    ShaderProgram() = default;
+    ~ShaderProgram(); // deletes the program object
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
     void Create();
     bool Attach(const Shader& shader); // only stages that loaded
     bool Link();

@@ -1,5 +1,7 @@
 #include "render/Skybox.h"
 
+#include "render/CurrentContext.h"
+
 #include <glm/vec2.hpp>
 
 namespace {
@@ -32,12 +34,20 @@ glm::vec3 Skybox::FaceNormal(int face)
     return kNormals[face];
 }
 
+Skybox::~Skybox()
+{
+    if (vao != 0 && HasCurrentGLContext())
+        glDeleteVertexArrays(1, &vao);
+}
+
 void Skybox::Create(float halfSize)
 {
     const std::string folder = kFaceFolder;
     cubeMap.Create(folder + "duskmoor1_rt.jpg", folder + "duskmoor1_lf.jpg", folder + "duskmoor1_up.jpg",
                    folder + "duskmoor1_dn.jpg", folder + "duskmoor1_bk.jpg", folder + "duskmoor1_ft.jpg");
 
+    if (vao != 0)
+        glDeleteVertexArrays(1, &vao);
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     vbo.Create();

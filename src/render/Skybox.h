@@ -11,6 +11,11 @@
 
 class Skybox {
 public:
+    Skybox() = default;
+    ~Skybox(); // deletes the vertex array; the buffer and cube map delete their own
+    Skybox(const Skybox&) = delete;
+    Skybox& operator=(const Skybox&) = delete;
+
     static constexpr int kVertexCount = 24;
     static constexpr int kTextureUnit = 10;
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
+#include "render/CurrentContext.h"
 #include "render/ShaderProgram.h"
 
 #include <ft2build.h>
@@ -13,6 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+TextFont::~TextFont()
+{
+    if (vao != 0 && HasCurrentGLContext())
+        glDeleteVertexArrays(1, &vao);
+}
 
 bool TextFont::Load(const std::string& fileName)
 {
@@ -33,6 +40,8 @@ bool TextFont::Load(const std::string& fileName)
     FT_Set_Pixel_Sizes(ftFace, kLoadedSize, kLoadedSize);
     loadedSize = kLoadedSize;
 
+    if (vao != 0)
+        glDeleteVertexArrays(1, &vao);
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     vbo.Create();

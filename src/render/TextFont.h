@@ -25,6 +25,11 @@ struct FT_FaceRec_;
 
 class TextFont {
 public:
+    TextFont() = default;
+    ~TextFont(); // deletes the vertex array; glyphs and buffer delete their own
+    TextFont(const TextFont&) = delete;
+    TextFont& operator=(const TextFont&) = delete;
+
     static constexpr int kGlyphCount = 256;
     static constexpr int kLoadedCodes = 128;
     static constexpr int kLoadedSize = 32;

@@ -1,7 +1,17 @@
 #include "render/VertexBuffer.h"
 
+#include "render/CurrentContext.h"
+
+VertexBuffer::~VertexBuffer()
+{
+    if (buffer != 0 && HasCurrentGLContext())
+        glDeleteBuffers(1, &buffer);
+}
+
 void VertexBuffer::Create()
 {
+    if (buffer != 0)
+        glDeleteBuffers(1, &buffer);
     glGenBuffers(1, &buffer);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Vertex bytes collected on the CPU and uploaded in one go into the buffer that
-// is bound as GL_ARRAY_BUFFER. The buffer object is never deleted.
+// is bound as GL_ARRAY_BUFFER. The buffer object is deleted with this object.
 #include <GL/glew.h>
 
 #include <cstddef>
@@ -9,6 +9,11 @@
 
 class VertexBuffer {
 public:
+    VertexBuffer() = default;
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
     void Create();
     void Bind() const;
     void AddData(const void* data, size_t byteCount);

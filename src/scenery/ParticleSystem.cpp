@@ -4,7 +4,7 @@
 #include "render/MatrixStack.h"
 #include "render/ShaderProgram.h"
 #include "scenery/ConstantFloatGenerator.h"
-#include "scenery/CurrentContext.h"
+#include "render/CurrentContext.h"
 #include "scenery/RandomFloatGenerator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -54,6 +54,12 @@ ParticleSystem::ParticleSystem(const ParticleSystemSettings& settings, ShaderPro
     }
     UpdateModelMatrix();
     rotationMatrix = glm::scale(glm::rotate(glm::mat4(1.0f), rotationAngle, rotationAxis), scale);
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    if (instanceBuffer != 0 && HasCurrentGLContext())
+        glDeleteBuffers(1, &instanceBuffer);
 }
 
 void ParticleSystem::UpdateModelMatrix()

@@ -29,6 +29,7 @@ class ShaderProgram;
 class ParticleSystem {
 public:
     ParticleSystem(const ParticleSystemSettings& settings, ShaderProgram* program);
+    ~ParticleSystem(); // deletes the instance buffer
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 

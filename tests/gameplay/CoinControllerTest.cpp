@@ -1,7 +1,7 @@
 // The coins without a window: the placement table, the records built from the
 // path, the pick-up reach and its bounds, one coin per call, and the reset.
 #include "gameplay/CoinController.h"
-#include "scenery/CurrentContext.h"
+#include "render/CurrentContext.h"
 #include "track/CourseLayout.h"
 #include "track/LineSegment.h"
 

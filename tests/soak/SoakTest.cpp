@@ -14,14 +14,15 @@
 #include "render/Camera.h"
 
 #include "support/Fakes.h"
+#include "support/GLContext.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,32 +32,6 @@ constexpr double kFrameMs = 100.0;
 constexpr long kMemorySlackBytes = 2L * 1024 * 1024;
 // A lap is about 1,270 frames at this frame time; far more means the race never ends.
 constexpr int kMaxFramesPerLap = 3000;
-
-long ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-struct DebugErrors {
-    int count = 0;
-    std::string first;
-};
-
-void GLAPIENTRY OnDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
-                               const void* user)
-{
-    if (type != GL_DEBUG_TYPE_ERROR)
-        return;
-    auto* errors = static_cast<DebugErrors*>(const_cast<void*>(user));
-    if (errors->count++ == 0)
-        errors->first = message;
-}
 
 // What a lap leaves behind when it ends.
 struct LapEnd {
@@ -89,16 +64,9 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
     Application& app = Application::GetInstance();
     ASSERT_TRUE(app.OpenWindow()) << "no OpenGL 4.3 context";
 
-    DebugErrors errors;
-    glEnable(GL_DEBUG_OUTPUT);
-    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    glDebugMessageCallback(OnDebugMessage, &errors);
+    auto errors = std::make_unique<testsupport::GLDebugErrors>();
     // The callback must really hear errors, or a clean run would prove nothing.
-    glEnable(GL_TEXTURE_2D); // not a core-profile capability
-    ASSERT_EQ(errors.count, 1) << "GL debug output does not report errors";
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    errors = DebugErrors{};
+    ASSERT_TRUE(errors->Hears()) << "GL debug output does not report errors";
 
     app.Initialise();
     app.active = true;
@@ -128,7 +96,7 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
         frame(); // the end screen drawn once
         ends.push_back(Snapshot(app));
 
-        const long resident = ResidentBytes();
+        const long resident = testsupport::ResidentBytes();
         if (lap == 0)
             residentAfterFirst = resident;
         std::printf("lap %d: %d frames in %.1f s, score %d, resident %.1f MB\n", lap + 1, frames,
@@ -143,7 +111,6 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
         ASSERT_FALSE(app.finished) << "R did not restart after lap " << lap + 1;
     }
 
-    EXPECT_EQ(errors.count, 0) << "first GL error: " << errors.first;
     EXPECT_TRUE(messages.messages.empty());
 
     const LapEnd& first = ends.front();
@@ -164,6 +131,9 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
         EXPECT_NEAR(end.cameraPosition.z, first.cameraPosition.z, 1e-3f);
     }
 
-    glDebugMessageCallback(nullptr, nullptr);
-    app.window.Release();
+    // The scene's own clean-up is part of a clean run.
+    app.TearDownScene();
+    EXPECT_EQ(errors->count, 0) << "first GL error: " << errors->first;
+    errors.reset();
+    app.CloseWindow();
 }

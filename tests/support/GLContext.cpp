@@ -4,7 +4,9 @@
 
 #include <FreeImage.h>
 
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -12,6 +14,15 @@ namespace {
 std::unique_ptr<platform::Window> window;
 bool tried = false;
 std::string failure;
+
+void GLAPIENTRY OnDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message, const void* user)
+{
+    if (type != GL_DEBUG_TYPE_ERROR)
+        return;
+    auto* errors = static_cast<GLDebugErrors*>(const_cast<void*>(user));
+    if (errors->count++ == 0)
+        errors->first = message;
+}
 
 } // namespace
 
@@ -111,6 +122,37 @@ bool OffscreenTarget::SavePng(const std::string& path) const
     const bool ok = FreeImage_Save(FIF_PNG, image, path.c_str(), 0) != 0;
     FreeImage_Unload(image);
     return ok;
+}
+
+GLDebugErrors::GLDebugErrors()
+{
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(OnDebugMessage, this);
+    glEnable(GL_TEXTURE_2D); // not a core-profile capability
+    hears = count == 1;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    count = 0;
+    first.clear();
+}
+
+GLDebugErrors::~GLDebugErrors()
+{
+    glDebugMessageCallback(nullptr, nullptr);
+    glDisable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDisable(GL_DEBUG_OUTPUT);
+}
+
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace testsupport

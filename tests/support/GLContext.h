@@ -23,6 +23,27 @@ protected:
     void TearDown() override;
 };
 
+// GL's debug output, on while this lives: counts the errors it reports and keeps
+// the first one's text. `Hears` is false when the driver reports nothing even
+// for a deliberate error, so that a clean run would prove nothing.
+class GLDebugErrors {
+public:
+    GLDebugErrors();
+    ~GLDebugErrors();
+    GLDebugErrors(const GLDebugErrors&) = delete;
+    GLDebugErrors& operator=(const GLDebugErrors&) = delete;
+    bool Hears() const { return hears; }
+
+    int count = 0;
+    std::string first;
+
+private:
+    bool hears = false;
+};
+
+// Resident memory of this process, in bytes.
+long ResidentBytes();
+
 // An offscreen colour + depth target of the given size, bound for drawing while it lives.
 class OffscreenTarget {
 public:

@@ -1,4 +1,4 @@
-#include "scenery/CurrentContext.h"
+#include "render/CurrentContext.h"
 
 #include <GL/glew.h>
 

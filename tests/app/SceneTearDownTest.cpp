@@ -1,0 +1,73 @@
+// The whole scene set up and torn down again, several times in one process,
+// with GL's debug output on: every GL object is deleted by its owner while the
+// context is current, so GL reports no error and, once the first round has
+// warmed the driver's and the libraries' caches, memory stays where it was.
+#include "app/Application.h"
+#include "lighting/LightRegistry.h"
+
+#include "support/Fakes.h"
+#include "support/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <malloc.h>
+
+namespace {
+
+constexpr int kRounds = 6;
+// Far less than one round's textures, buffers and programs: what leaks per round
+// shows up as many megabytes.
+constexpr long kMemorySlackBytes = 4L * 1024 * 1024;
+
+class SceneTearDown : public testsupport::GLTest {};
+
+} // namespace
+
+TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
+{
+    testsupport::MessageRecorder messages;
+    testsupport::ScriptedKeyboard keys;
+    testsupport::ScriptedCursor cursor;
+    testsupport::OffscreenTarget target(800, 600);
+    Application& app = Application::GetInstance();
+    // Another test in this process may have set the scene up; it gets it back afterwards.
+    const bool wasSetUp = app.camera != nullptr;
+    app.TearDownScene();
+
+    testsupport::GLDebugErrors errors;
+    ASSERT_TRUE(errors.Hears()) << "GL debug output does not report errors";
+    long residentAfterFirst = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        app.window.clientRect = ClientRect{0, 0, 800, 600};
+        app.Initialise();
+        ASSERT_TRUE(app.sceneReady);
+        for (int frame = 0; frame < 3; ++frame) {
+            app.frameTime = 16.0;
+            app.Update();
+            app.Render();
+        }
+        glFinish();
+        app.TearDownScene();
+        EXPECT_EQ(app.camera, nullptr);
+        EXPECT_EQ(app.programs, nullptr);
+        EXPECT_TRUE(pointLights.empty() && directionalLights.empty() && spotLights.empty());
+
+        // What the allocator keeps for reuse is not what the scene holds.
+        malloc_trim(0);
+        const long resident = testsupport::ResidentBytes();
+        std::printf("round %d: resident %.1f MB\n", round + 1, resident / 1048576.0);
+        if (round == 0)
+            residentAfterFirst = resident;
+        EXPECT_LE(resident, residentAfterFirst + kMemorySlackBytes)
+            << "resident memory grew by " << (resident - residentAfterFirst) / 1024 << " KB";
+    }
+    EXPECT_EQ(errors.count, 0) << "first GL error: " << errors.first;
+    EXPECT_TRUE(messages.messages.empty());
+
+    if (wasSetUp) {
+        app.Initialise();
+        app.sceneReady = false;
+    }
+}
