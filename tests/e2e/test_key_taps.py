@@ -32,11 +32,12 @@ class Watch:
 
     def until(self, label, accept):
         """Reads the ground until `accept(brightness)` holds; fails at the deadline."""
-        end = time.time() + DEADLINE
+        start = time.time()
         seen = []
-        while time.time() < end:
+        while time.time() < start + DEADLINE:
             seen.append(self.ground())
             if accept(seen[-1]):
+                print("%s: ground %.3f after %.1f s" % (label, seen[-1], time.time() - start))
                 return seen[-1]
             time.sleep(0.2)
         fail("%s: not seen within %.0f s (ground brightness %s)" % (label, DEADLINE,
