@@ -9,6 +9,7 @@ packages=(
   libassimp-dev libfreetype-dev libgtest-dev googletest libmp3lame-dev
   libgl1-mesa-dri fonts-play
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick tesseract-ocr tesseract-ocr-eng
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -5,13 +5,15 @@
 // instance scale 0.5 turned upright across the road, so a radius of 1.7 file
 // units is about 0.6 world units. The coins are drawn with the particle
 // program, which may not light them, so the texture carries the shading: a
-// bevelled rim, a lit star and fine concentric milling.
+// bevelled rim, a lit star and fine concentric milling. Its face seen head on
+// is also the game's icon in the desktop menu.
 #include "Generators.h"
 #include "Image.h"
 #include "ModelFiles.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace gen {
 
@@ -47,40 +49,71 @@ float StarDistance(glm::vec2 p, const std::vector<glm::vec2>& star)
     return inside ? -d : d;
 }
 
+// The printed face at p (file units from the centre): milled field, bevelled
+// rim and lit star. The texture and the menu icon both paint it.
+glm::vec3 CoinFace(glm::vec2 p, const std::vector<glm::vec2>& star)
+{
+    const glm::vec2 light = glm::normalize(glm::vec2(-1.0f, 1.0f));
+    float r = glm::length(p);
+    glm::vec2 dir = r > 1e-5f ? p / r : glm::vec2(0.0f);
+    glm::vec3 gold = Hex(0xe8b73a);
+    // Field: fine milling rings and a soft sheen across the face.
+    float milling = 0.96f + 0.04f * std::sin(r * 140.0f);
+    glm::vec3 col = gold * milling * (0.9f + 0.15f * glm::dot(glm::normalize(p + glm::vec2(1e-4f)), light));
+    // Raised rim with a lit and a shaded bevel.
+    float rim = Smooth(1.33f, 1.37f, r);
+    float bevel = glm::dot(dir, light);
+    glm::vec3 rimCol = Hex(0xf6d060) * (0.95f + 0.25f * bevel * Band(r, 1.35f, 1.45f, 0.02f)) *
+                       (1.0f - 0.2f * Smooth(1.58f, 1.7f, r));
+    col = glm::mix(col, rimCol, rim);
+    col = glm::mix(col, Hex(0x9a6a14), Band(r, 1.33f, 1.37f, 0.01f) * 0.6f);
+    // Star: bright top with its bevel lit from the upper left.
+    float d = StarDistance(p, star);
+    if (d < 0.02f) {
+        const float e = 0.01f;
+        glm::vec2 g(StarDistance(p + glm::vec2(e, 0), star) - StarDistance(p - glm::vec2(e, 0), star),
+                    StarDistance(p + glm::vec2(0, e), star) - StarDistance(p - glm::vec2(0, e), star));
+        float slope = -glm::dot(glm::normalize(g + glm::vec2(1e-6f)), light);
+        float edge = Smooth(-0.08f, 0.0f, d);
+        glm::vec3 top = Hex(0xffe07a);
+        glm::vec3 starCol = glm::mix(top, top * (0.75f + 0.45f * slope), edge);
+        col = glm::mix(col, starCol, Smooth(0.02f, -0.005f, d));
+    }
+    return glm::min(col, glm::vec3(1.0f));
+}
+
 Image MakeCoinTexture()
 {
     const int n = 512;
     const std::vector<glm::vec2> star = StarOutline();
-    const glm::vec2 light = glm::normalize(glm::vec2(-1.0f, 1.0f));
     Image img(n, n);
-    img.Fill([&](glm::vec2 uv) {
-        glm::vec2 p = (uv - 0.5f) * (2.0f * kRadius);
-        float r = glm::length(p);
-        glm::vec2 dir = r > 1e-5f ? p / r : glm::vec2(0.0f);
-        glm::vec3 gold = Hex(0xe8b73a);
-        // Field: fine milling rings and a soft sheen across the face.
-        float milling = 0.96f + 0.04f * std::sin(r * 140.0f);
-        glm::vec3 col = gold * milling * (0.9f + 0.15f * glm::dot(glm::normalize(p + glm::vec2(1e-4f)), light));
-        // Raised rim with a lit and a shaded bevel.
-        float rim = Smooth(1.33f, 1.37f, r);
-        float bevel = glm::dot(dir, light);
-        glm::vec3 rimCol = Hex(0xf6d060) * (0.95f + 0.25f * bevel * Band(r, 1.35f, 1.45f, 0.02f)) *
-                           (1.0f - 0.2f * Smooth(1.58f, 1.7f, r));
-        col = glm::mix(col, rimCol, rim);
-        col = glm::mix(col, Hex(0x9a6a14), Band(r, 1.33f, 1.37f, 0.01f) * 0.6f);
-        // Star: bright top with its bevel lit from the upper left.
-        float d = StarDistance(p, star);
-        if (d < 0.02f) {
-            const float e = 0.01f;
-            glm::vec2 g(StarDistance(p + glm::vec2(e, 0), star) - StarDistance(p - glm::vec2(e, 0), star),
-                        StarDistance(p + glm::vec2(0, e), star) - StarDistance(p - glm::vec2(0, e), star));
-            float slope = -glm::dot(glm::normalize(g + glm::vec2(1e-6f)), light);
-            float edge = Smooth(-0.08f, 0.0f, d);
-            glm::vec3 top = Hex(0xffe07a);
-            glm::vec3 starCol = glm::mix(top, top * (0.75f + 0.45f * slope), edge);
-            col = glm::mix(col, starCol, Smooth(0.02f, -0.005f, d));
-        }
-        return glm::vec4(glm::min(col, glm::vec3(1.0f)), 1.0f);
+    img.Fill([&](glm::vec2 uv) { return glm::vec4(CoinFace((uv - 0.5f) * (2.0f * kRadius), star), 1.0f); });
+    return img;
+}
+
+// The coin seen face on, alone on a clear background, n pixels square. Each
+// pixel averages 8 x 8 samples, so the milling and the star's points stay
+// smooth at 16 pixels instead of aliasing.
+Image MakeIcon(int n)
+{
+    const int k = 8;
+    const std::vector<glm::vec2> star = StarOutline();
+    const float margin = 1.0f / 32.0f;
+    Image img(n, n, glm::vec4(0.0f));
+    img.FillPixels([&](glm::vec2 px) {
+        glm::vec3 sum(0.0f);
+        int inside = 0;
+        for (int j = 0; j < k; ++j)
+            for (int i = 0; i < k; ++i) {
+                glm::vec2 uv = (px - 0.5f + (glm::vec2(i, j) + 0.5f) / float(k)) / float(n);
+                glm::vec2 p = (uv - 0.5f) * (2.0f * kRadius / (1.0f - 2.0f * margin));
+                if (glm::length(p) > kRadius)
+                    continue;
+                sum += CoinFace(p, star);
+                ++inside;
+            }
+        // Straight (not premultiplied) alpha, as PNG keeps it.
+        return inside ? glm::vec4(sum / float(inside), inside / float(k * k)) : glm::vec4(0.0f);
     });
     return img;
 }
@@ -120,6 +153,16 @@ bool WriteCoin(const Root& root)
     Model coin = MakeCoin();
     ok = ExportFbx(coin, folder / "Coin.fbx") && ok;
     return ok && VerifyModel(coin, folder / "Coin.fbx");
+}
+
+bool WriteIcons(const std::filesystem::path& themeRoot, const std::string& name)
+{
+    bool ok = true;
+    for (int n : {16, 24, 32, 48, 64, 128, 256}) {
+        std::string size = std::to_string(n) + "x" + std::to_string(n);
+        ok = MakeIcon(n).SavePng(themeRoot / size / "apps" / (name + ".png"), true) && ok;
+    }
+    return ok;
 }
 
 } // namespace gen

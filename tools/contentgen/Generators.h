@@ -3,6 +3,7 @@
 // root with the folder and file names the game reads, and returns false (after
 // printing why) when a file could not be written or did not read back right.
 #include <filesystem>
+#include <string>
 
 namespace gen {
 
@@ -19,5 +20,8 @@ bool WriteFinishLine(const Root& root);
 bool WriteStreetLight(const Root& root);
 bool WriteEffectSound(const Root& root);
 bool WriteMusic(const Root& root);
+
+// The menu icon (the coin) at the usual hicolor sizes: <theme root>/NxN/apps/<name>.png.
+bool WriteIcons(const std::filesystem::path& themeRoot, const std::string& name);
 
 } // namespace gen

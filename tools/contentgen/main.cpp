@@ -2,7 +2,9 @@
 // into the resources folder given on the command line, with fixed seeds so
 // each build produces the same files. Optional further arguments name the
 // writers to run (sky, road, terrain, floaty, raindrop, car, coin, finish,
-// streetlight, effect, music); by default all of them run.
+// streetlight, effect, music); by default all of them run. With --icons it
+// writes only the menu icon, into the hicolor theme folder and under the name
+// given after it.
 #include "Generators.h"
 
 #include <cstdio>
@@ -38,8 +40,11 @@ bool Wanted(const char* name, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--icons") == 0)
+        return gen::WriteIcons(argv[2], argv[3]) ? 0 : 1;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rainlap-contentgen <resources-dir> [writer...]\n");
+        std::fprintf(stderr, "usage: rainlap-contentgen <resources-dir> [writer...]\n"
+                             "       rainlap-contentgen --icons <hicolor-dir> <icon-name>\n");
         return 2;
     }
     gen::Root root(argv[1]);

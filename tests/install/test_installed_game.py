@@ -1,0 +1,123 @@
+"""`cmake --install` lays out a game that runs from anywhere: installed into a
+temporary prefix, the tree is then moved elsewhere and started through a
+symbolic link from a folder without any content, with the command its menu
+entry names. Its window opens, the HUD's coin count is drawn (so shaders,
+models and font were found), and Escape ends it with code 0. The menu entry
+and the AppStream metainfo pass their validators and name each other, and the
+icon the entry names is there at every size, as the size its folder says."""
+import configparser
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+from install_checks import ICON_SIZES, fail, run  # noqa: E402
+from rainlap_e2e import private_display, read_text, screenshot, wait_window  # noqa: E402
+
+MAIN_WINDOW = "OpenGL Template"
+COINS_LINE, WHITE = "300x80+0+0", "rgb(255,255,255)"
+
+
+def only(folder, pattern):
+    found = [name for name in os.listdir(folder) if re.fullmatch(pattern, name)]
+    if len(found) != 1:
+        fail("expected one %s in %s, found %s" % (pattern, folder, found))
+    return os.path.join(folder, found[0])
+
+
+def check_metadata(prefix):
+    """Returns the menu entry's Exec line."""
+    desktop = only(os.path.join(prefix, "share", "applications"), r".+\.desktop")
+    metainfo = only(os.path.join(prefix, "share", "metainfo"), r".+\.metainfo\.xml")
+    run(["desktop-file-validate", desktop])
+    run(["appstreamcli", "validate", "--no-net", metainfo])
+
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(desktop)
+    entry = entry["Desktop Entry"]
+    if "ActionGame" not in entry["Categories"].split(";"):
+        fail("menu entry categories %r lack ActionGame" % entry["Categories"])
+    component = ET.parse(metainfo).getroot()
+    launchable = component.findtext("launchable")
+    if launchable != os.path.basename(desktop):
+        fail("metainfo launches %r, the menu entry is %r" % (launchable, os.path.basename(desktop)))
+    if not component.findtext("screenshots/screenshot/image", "").startswith("https://"):
+        fail("metainfo has no screenshot address")
+
+    for size in ICON_SIZES:
+        icon = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
+                            entry["Icon"] + ".png")
+        if not os.path.exists(icon):
+            fail("no %dpx icon %s" % (size, icon))
+        shape = run(["identify", "-format", "%w %h %A", icon]).split()
+        if shape[:2] != [str(size)] * 2 or shape[2].lower() in ("false", "undefined"):
+            fail("%s is %s, wanted %d x %d with alpha" % (icon, " ".join(shape), size, size))
+    return entry["Exec"]
+
+
+def start_and_quit(command, path_dir, cwd):
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""))
+    log = tempfile.TemporaryFile()
+    game = subprocess.Popen(command.split(), cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    def output():
+        log.seek(0)
+        return log.read().decode(errors="replace")
+
+    try:
+        try:
+            window = wait_window(MAIN_WINDOW, timeout=60)
+        except AssertionError as e:
+            fail("%s (game %s)\n%s" % (e, "running" if game.poll() is None else "exited %s" % game.returncode,
+                                       output()))
+        # The count goes up once the car reaches the first coins; any count shows the HUD was drawn.
+        shot = os.path.join(cwd, "hud.png")
+        end = time.time() + 60
+        text = ""
+        while not re.fullmatch(r"Coins: ?\d+", text):
+            if time.time() > end or game.poll() is not None:
+                fail("the installed game never drew its coin count (read %r)\n%s" % (text, output()))
+            time.sleep(0.2)
+            text = read_text(screenshot(window, shot), COINS_LINE, WHITE)
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        try:
+            code = game.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("the installed game did not end within 30 s of Escape")
+        if code != 0:
+            fail("exit code %s after Escape, expected 0\n%s" % (code, output()))
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+
+
+def main(build_dir):
+    work = tempfile.mkdtemp(prefix="rainlap-install-")
+    try:
+        installed = os.path.join(work, "installed")
+        run(["cmake", "--install", build_dir, "--prefix", installed])
+        # Nothing may point back at the install prefix or at the build: move the tree.
+        moved = os.path.join(work, "moved")
+        os.rename(installed, moved)
+        command = check_metadata(moved)
+        links = os.path.join(work, "links")
+        os.makedirs(links)
+        os.symlink(os.path.join(moved, "bin", "rainlap"), os.path.join(links, "rainlap"))
+        elsewhere = os.path.join(work, "elsewhere")
+        os.makedirs(elsewhere)
+        with private_display():
+            start_and_quit(command, links, elsewhere)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main(os.path.abspath(sys.argv[1]))
