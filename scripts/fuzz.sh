@@ -3,27 +3,20 @@
 # a bounded time from the seed corpus in fuzz/corpus/ (default 60 s each; set
 # RAINLAP_FUZZ_SECONDS to change it). New inputs go to build-fuzz/corpus/, and an
 # input that crashes is kept in build-fuzz/crashes/ and fails the run. The text
-# target needs a display: without one it runs under Xvfb.
+# target needs a display: without one, scripts/with-display.sh gives it Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${RAINLAP_FUZZ_SECONDS:-60}
 source scripts/sanitizers/common.sh
-if [ "${1:-}" != "--run-only" ]; then
-  bash scripts/install-deps.sh
-  if ! command -v clang++ >/dev/null; then
-    echo "fuzz.sh: clang++ is needed for libFuzzer (Debian package clang)" >&2
-    exit 1
-  fi
-  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-  build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print
-  if [ -z "${DISPLAY:-}" ]; then
-    # -noreset: Xvfb otherwise restarts whenever its last client leaves, and a test
-    # connecting just then lands on SDL's display-less fallback, where GLEW fails.
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --run-only
-  fi
+bash scripts/install-deps.sh
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is needed for libFuzzer (Debian package clang)" >&2
+  exit 1
 fi
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print
 
 export_sanitizer_options
 cd build-fuzz
@@ -33,7 +26,7 @@ run() {
   shift 2
   mkdir -p "corpus/$target"
   echo "== $target: ${seconds} s"
-  "./fuzz/fuzz_$target" "corpus/$target" "$root/fuzz/corpus/$target" \
+  bash "$root/scripts/with-display.sh" "./fuzz/fuzz_$target" "corpus/$target" "$root/fuzz/corpus/$target" \
     -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="crashes/$target-" -print_final_stats=1 "$@"
 }

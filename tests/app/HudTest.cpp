@@ -1,54 +1,89 @@
-// The on-screen text: the coin count during the race, the three-line end
-// screen after it, placed from the current client height. Each case is drawn
-// twice, once by RenderHUD and once by printing the expected blocks directly,
-// and the two pictures must match exactly.
+// The on-screen text as a player sees it: the coin count alone in the top-left
+// corner during the race, the end screen after it with the number shown twice,
+// every line placed from the current client height. What the lines look like
+// (fonts, colours, sizes) is the scene pictures' business (ScenePictureTest).
 #include "SceneFixture.h"
 
-#include "render/ShaderProgram.h"
-#include "render/TextFont.h"
-
-#include <glm/gtc/type_ptr.hpp>
+#include <cstdlib>
+#include <utility>
 
 using scenetest::SceneTest;
 
 namespace {
 
-struct Block {
-    std::string text;
-    int x, belowTop, size;
-    glm::vec4 fill;
-    float outlineWidth;
-    glm::vec4 outline;
-};
+constexpr int kW = scenetest::kWidth;
+constexpr int kH = scenetest::kHeight;
 
-std::vector<Block> ExpectedBlocks(int collected, bool finished)
+using Picture = std::vector<uint8_t>; // RGBA, bottom row first
+
+const uint8_t* At(const Picture& p, int x, int y) { return &p[(static_cast<size_t>(y) * kW + x) * 4]; }
+
+bool Lit(const Picture& p, int x, int y)
 {
-    std::vector<Block> blocks = {
-        {"Coins: " + std::to_string(collected), 10, 70, 60, {1, 1, 1, 1}, 0.02f, {1, 0.1f, 0.4f, 1}}};
-    if (finished) {
-        blocks.push_back({"Finished", 140, 230, 140, {0, 1, 0, 1}, 0.04f, {0.4f, 1, 0.4f, 1}});
-        blocks.push_back({"Your Score: " + std::to_string(collected), 100, 350, 100, {0.4f, 1, 1, 1}, 0.03f,
-                          {0.1f, 0.1f, 0.8f, 1}});
-        blocks.push_back({"Press 'R' to Restart", 130, 450, 60, {1, 0.9f, 0.1f, 1}, 0.03f, {0.6f, 0.1f, 0.1f, 1}});
-    }
-    return blocks;
+    const uint8_t* c = At(p, x, y);
+    return c[0] + c[1] + c[2] > 0;
 }
 
-glm::vec4 ReadVec4(GLuint program, const char* name)
+// Pixels of `a` that differ from those of `b` `rowsDown` rows further up (where
+// `b` has no such row, from black) by more than a rounding step in a channel.
+int Differences(const Picture& a, const Picture& b, int rowsDown = 0)
 {
-    glm::vec4 v(0.0f);
-    glGetUniformfv(program, glGetUniformLocation(program, name), glm::value_ptr(v));
-    return v;
+    static const uint8_t black[4] = {0, 0, 0, 255};
+    int n = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = At(a, x, y);
+            const uint8_t* q = y + rowsDown < kH ? At(b, x, y + rowsDown) : black;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(p[c] - q[c]) > 2) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+    }
+    return n;
+}
+
+// The runs of adjacent rows (counted from the top) in which the two pictures differ.
+std::vector<std::pair<int, int>> RowsThatDiffer(const Picture& a, const Picture& b)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int row = 0; row < kH; ++row) {
+        const int y = kH - 1 - row;
+        bool differs = false;
+        for (int x = 0; x < kW * 4 && !differs; ++x)
+            differs = a[static_cast<size_t>(y) * kW * 4 + x] != b[static_cast<size_t>(y) * kW * 4 + x];
+        if (!differs)
+            continue;
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.push_back({row, row});
+    }
+    return runs;
+}
+
+int LitPixels(const Picture& p)
+{
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            n += Lit(p, x, y) ? 1 : 0;
+    return n;
 }
 
 } // namespace
 
 class HudTest : public SceneTest {
 protected:
-    std::vector<uint8_t> Hud(int clientHeight)
+    // The text alone, over black, with the client area `clientHeight` high.
+    Picture Hud(int collected, bool finished, int clientHeight = kH)
     {
+        app->coins->collected = collected;
+        app->finished = finished;
         app->window.clientRect.bottom = clientHeight;
-        testsupport::OffscreenTarget target(scenetest::kWidth, scenetest::kHeight);
+        testsupport::OffscreenTarget target(kW, kH);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -57,72 +92,47 @@ protected:
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         return target.ReadPixels();
     }
-
-    std::vector<uint8_t> Printed(const std::vector<Block>& blocks, int clientHeight)
-    {
-        testsupport::OffscreenTarget target(scenetest::kWidth, scenetest::kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ShaderProgram& text = *(*app->programs)[4];
-        text.Use();
-        text.SetUniform("matrices.projMatrix", app->camera->orthographic);
-        for (const Block& b : blocks) {
-            text.SetUniform("vColour", b.fill);
-            text.SetUniform("outlineWidth", b.outlineWidth);
-            text.SetUniform("quality", 8);
-            text.SetUniform("outlineColor", b.outline);
-            app->font->Print(b.text, b.x, clientHeight - b.belowTop, b.size);
-        }
-        return target.ReadPixels();
-    }
-
-    static int LitPixels(const std::vector<uint8_t>& pixels)
-    {
-        int n = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            n += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
-        return n;
-    }
 };
 
-TEST_F(HudTest, DuringTheRaceOnlyTheCoinCountShows)
+TEST_F(HudTest, DuringTheRaceTheCoinCountAloneShowsInTheTopLeftCorner)
 {
-    app->coins->collected = 0;
-    const std::vector<uint8_t> hud = Hud(600);
-    EXPECT_GT(LitPixels(hud), 1000);
-    EXPECT_TRUE(hud == Printed(ExpectedBlocks(0, false), 600)) << "Coins: 0 at (10, 530), size 60";
+    const Picture none = Hud(0, false);
+    EXPECT_GT(LitPixels(none), 1000);
+    int outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            outside += Lit(none, x, y) && (x >= kW / 2 || y < kH * 3 / 4) ? 1 : 0;
+    EXPECT_EQ(outside, 0) << "pixels lit outside the left half of the top quarter";
 
-    const GLuint text = (*app->programs)[4]->handle;
-    EXPECT_EQ(ReadVec4(text, "vColour"), glm::vec4(1, 1, 1, 1));
-    EXPECT_EQ(ReadVec4(text, "outlineColor"), glm::vec4(1, 0.1f, 0.4f, 1));
+    // Another count changes the one line, nothing else.
+    const Picture seven = Hud(7, false);
+    const auto runs = RowsThatDiffer(none, seven);
+    ASSERT_EQ(runs.size(), 1u) << "the count should change exactly one line";
+    EXPECT_LT(runs[0].second, kH / 4);
 }
 
-TEST_F(HudTest, AfterTheFinishTheEndScreenShowsTheSameNumberTwice)
+TEST_F(HudTest, AfterTheFinishTheEndScreenShowsTheNumberTwice)
 {
-    app->coins->collected = 23;
-    app->finished = true;
-    const std::vector<uint8_t> hud = Hud(600);
+    const Picture race = Hud(23, false);
+    const Picture end = Hud(23, true);
+    EXPECT_GT(LitPixels(end), 3 * LitPixels(race)) << "three more lines, larger than the count";
 
-    // The last block set is the restart hint.
-    const GLuint text = (*app->programs)[4]->handle;
-    EXPECT_EQ(ReadVec4(text, "vColour"), glm::vec4(1, 0.9f, 0.1f, 1));
-    EXPECT_EQ(ReadVec4(text, "outlineColor"), glm::vec4(0.6f, 0.1f, 0.1f, 1));
-    float width = 0;
-    glGetUniformfv(text, glGetUniformLocation(text, "outlineWidth"), &width);
-    EXPECT_EQ(width, 0.03f);
-    GLint quality = 0;
-    glGetUniformiv(text, glGetUniformLocation(text, "quality"), &quality);
-    EXPECT_EQ(quality, 8);
-
-    EXPECT_TRUE(hud == Printed(ExpectedBlocks(23, true), 600));
-    EXPECT_GT(LitPixels(hud), 3 * LitPixels(Printed(ExpectedBlocks(23, false), 600)));
+    // 23 and 24 differ in two lines: the count at the top and the score below it.
+    const auto runs = RowsThatDiffer(end, Hud(24, true));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_LT(runs[0].second, kH / 4);
+    EXPECT_GT(runs[1].first, kH / 4);
 }
 
 TEST_F(HudTest, LinesAreCountedDownFromTheCurrentHeight)
 {
-    app->finished = true;
     // A window 100 shorter than at start-up: the projection still maps 600, so
-    // every line sits 100 lower.
-    EXPECT_TRUE(Hud(500) == Printed(ExpectedBlocks(app->coins->collected, true), 500));
-    EXPECT_FALSE(Hud(500) == Hud(600));
+    // every line sits 100 lower and nothing else changes.
+    const Picture tall = Hud(5, true, 600);
+    const Picture shorter = Hud(5, true, 500);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_FALSE(Lit(tall, x, y)) << "the lowest line would leave the picture when moved down";
+    EXPECT_GT(Differences(shorter, tall), 1000);
+    EXPECT_EQ(Differences(shorter, tall, 100), 0);
 }

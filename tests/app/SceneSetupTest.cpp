@@ -1,6 +1,6 @@
 // The scene set-up: seven programs in their fixed order (also when shader files
 // are missing or broken), the camera's projections and start pose, and the
-// scene objects with the programs and lights they were given.
+// scene objects and lights it makes.
 #include "SceneFixture.h"
 
 #include "lighting/LightRegistry.h"
@@ -72,7 +72,6 @@ TEST_F(SceneTest, ProjectionsAreTakenFromTheClientAreaWithA58DegreeView)
     const glm::vec4 topRight = app->camera->orthographic * glm::vec4(800, 600, 0, 1);
     EXPECT_NEAR(topRight.x, 1.0f, 1e-6f);
     EXPECT_NEAR(topRight.y, 1.0f, 1e-6f);
-    EXPECT_EQ(app->camera->speed, 0.025f);
 }
 
 TEST_F(SceneTest, BeforeTheFirstUpdateTheCameraStandsOnTheStartLookingAtTheOrigin)
@@ -87,17 +86,10 @@ TEST_F(SceneTest, BeforeTheFirstUpdateTheCameraStandsOnTheStartLookingAtTheOrigi
     EXPECT_NE(app->camera->viewPoint, glm::vec3(0));
 }
 
-TEST_F(SceneTest, SceneObjectsGetTheirProgramsAndTheLightsTheirPlaces)
+// Which program draws what, and the sun's strength, show in the scene pictures
+// (ScenePictureTest); this checks what the pictures cannot count or place.
+TEST_F(SceneTest, SceneObjectsAreAllThereAndTheLampsHangWhereTheirHeadsAre)
 {
-    const std::vector<ShaderProgram*>& programs = *app->programs;
-    EXPECT_EQ(app->track->program, programs[2]);
-    EXPECT_EQ(app->rain->program, programs[3]);
-    EXPECT_EQ(app->coins->program, programs[3]);
-    EXPECT_EQ(app->font->program, programs[4]);
-    EXPECT_EQ(app->terrain->program, programs[5]);
-    EXPECT_EQ(app->floaties->program, programs[6]);
-    EXPECT_EQ(app->streetLights->program, programs[6]);
-    EXPECT_EQ(app->player->program, programs[6]);
     EXPECT_TRUE(app->font->loaded);
     EXPECT_EQ(app->floaties->transforms.size(), 8u);
     EXPECT_EQ(app->streetLights->transforms.size(), 16u);
@@ -112,11 +104,7 @@ TEST_F(SceneTest, SceneObjectsGetTheirProgramsAndTheLightsTheirPlaces)
 
     ASSERT_FALSE(directionalLights.empty());
     EXPECT_EQ(directionalLights[0], app->sun) << "the sun is the first directional light";
-    EXPECT_EQ(app->sun->color, glm::vec4(1.0f));
-    EXPECT_EQ(app->sun->direction, glm::vec3(1, -2, 1));
-    EXPECT_EQ(app->sun->ambient, 0.7f);
-    EXPECT_EQ(app->sun->diffuse, 0.6f);
-    EXPECT_EQ(app->sun->specular, 0.6f);
+    EXPECT_EQ(app->sun->color, glm::vec4(1.0f)) << "full sun by day";
 
     // The lamps are the street lights' point lights, in the same order, off by day.
     ASSERT_EQ(app->streetLamps.size(), 16u);

@@ -48,6 +48,20 @@ void TapV(ScriptedKeyboard& keys, CameraController& controller)
     Cycle(controller);
 }
 
+// Whether an update with W held flies the camera (the free view): it moves
+// along its own view, away from the point above the car that the follow views
+// look at, and the glide stays where it was.
+bool FliesFree(Scene& scene, CameraController& controller)
+{
+    const glm::vec3 glide = controller.smoothedPosition;
+    const glm::vec3 eye = scene.camera.position;
+    scene.keys.Press(Key::W);
+    controller.Update(100.0f);
+    scene.keys.Release(Key::W);
+    return controller.smoothedPosition == glide && glm::distance(scene.camera.position, eye) > 1.0f &&
+           scene.camera.viewPoint != scene.car->centre + glm::vec3(0.0f, 2.0f, 0.0f);
+}
+
 } // namespace
 
 TEST(CameraController, VStepsRoundFourFollowViewsAndTheFreeViewOncePerPress)
@@ -56,7 +70,7 @@ TEST(CameraController, VStepsRoundFourFollowViewsAndTheFreeViewOncePerPress)
     CameraController controller(scene.car, &scene.camera);
     EXPECT_EQ(controller.viewIndex, 0);
     EXPECT_EQ(controller.offset, glm::vec3(-6.0f, 5.0f, 0.0f));
-    EXPECT_EQ(controller.update, &CameraController::FollowUpdate);
+    EXPECT_FALSE(FliesFree(scene, controller));
 
     // Held for many frames: one step.
     scene.keys.Press(Key::V);
@@ -73,11 +87,11 @@ TEST(CameraController, VStepsRoundFourFollowViewsAndTheFreeViewOncePerPress)
     EXPECT_EQ(controller.offset, glm::vec3(-1.0f, 2.0f, -10.0f));
     TapV(scene.keys, controller);
     EXPECT_EQ(controller.viewIndex, 4);
-    EXPECT_EQ(controller.update, &CameraController::FreeUpdate);
+    EXPECT_TRUE(FliesFree(scene, controller));
     TapV(scene.keys, controller);
     EXPECT_EQ(controller.viewIndex, 0);
     EXPECT_EQ(controller.offset, glm::vec3(-6.0f, 5.0f, 0.0f));
-    EXPECT_EQ(controller.update, &CameraController::FollowUpdate);
+    EXPECT_FALSE(FliesFree(scene, controller));
 }
 
 TEST(CameraController, FirstFollowStepGlidesATenthOfTheWayAndLooksAboveTheCentreLine)
@@ -155,9 +169,10 @@ TEST(CameraController, FreeViewFliesTheCameraAndLeavesTheGlideWhereItWas)
 TEST(CameraController, WithoutViewsTheFreeViewIsAllThereIs)
 {
     Scene scene;
+    scene.camera.SetPose({0.0f, 5.0f, 0.0f}, {10.0f, 5.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     CameraController controller(scene.car, &scene.camera, {});
-    EXPECT_EQ(controller.update, &CameraController::FreeUpdate);
+    EXPECT_TRUE(FliesFree(scene, controller));
     TapV(scene.keys, controller);
     EXPECT_EQ(controller.viewIndex, 0); // (0 + 1) mod 1: the free view of an empty ring
-    EXPECT_EQ(controller.update, &CameraController::FreeUpdate);
+    EXPECT_TRUE(FliesFree(scene, controller));
 }

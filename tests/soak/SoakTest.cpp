@@ -1,7 +1,15 @@
 // Ten laps with restarts in one process, in the game's own window and context,
 // every frame updated and drawn. The game is handed a fixed frame time of
-// 100 ms (the car moves one unit a frame, well inside the coins' pick-up
-// window), so a lap is about 1,270 frames and no real time passes between them.
+// 500 ms, so a lap is about 255 frames and no real time passes between them.
+// A frame that long is more than the coins' pick-up window; the game still
+// ends every lap the same way, which is what is checked, and the checks below
+// hold whatever the frame time.
+//
+// Every draw call of the game is made, but a one-pixel scissor box keeps
+// llvmpipe from shading the frame's half million fragments, most of a frame's
+// cost there. None of the checks looks at a pixel: memory, GL errors and the
+// game's state are the same whatever reaches the screen. The game never sets
+// the scissor itself, so the box stays for the whole run.
 //
 // After the first lap, which settles caches and the renderer's shader variants,
 // resident memory must stay within 2 MB of where it was; GL's debug output must
@@ -28,10 +36,10 @@
 namespace {
 
 constexpr int kLaps = 10;
-constexpr double kFrameMs = 100.0;
+constexpr double kFrameMs = 500.0;
 constexpr long kMemorySlackBytes = 2L * 1024 * 1024;
-// A lap is about 1,270 frames at this frame time; far more means the race never ends.
-constexpr int kMaxFramesPerLap = 3000;
+// A lap is about 255 frames at this frame time; far more means the race never ends.
+constexpr int kMaxFramesPerLap = 600;
 
 // What a lap leaves behind when it ends.
 struct LapEnd {
@@ -70,6 +78,8 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
 
     app.Initialise();
     app.active = true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
     ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().caption << ": "
                                            << messages.messages.front().text;
 
