@@ -197,7 +197,9 @@ class Game:
                 return False
             if not self.handle_windows(0.1):
                 return False
-        # Every dialog of the set-up has been answered by now; the window's map came before them.
+        # Every dialog of the set-up has been answered by now; the window's map,
+        # which came before the frame, may still wait to be read.
+        self.handle_windows(0.0)
         if self.window is None:
             self.problems.append("frames, but no window named %r was shown" % MAIN_WINDOW)
             return False
@@ -296,15 +298,18 @@ def key_up(name):
     subprocess.run(["xdotool", "keyup", name], check=True)
 
 
-def press_until(name, check, what, timeout=EFFECT, game=None):
-    """Holds a key down until check() says its effect shows, then lets it go;
-    returns what check() returned. The game reads key state once a frame, so a
-    slow frame needs the key down for longer: nothing here assumes how long."""
+def press_until(game, name, check, what, timeout=EFFECT):
+    """Holds a key down until check() says its effect shows, lets it go, and
+    waits until the game has seen it up (a key it latches counts again only
+    then); returns what check() returned. The game reads key state once a
+    frame, so a slow frame needs the key down for longer: nothing here
+    assumes how long."""
     key_down(name)
     try:
         return wait_for(check, timeout, what, 0.05, game)
     finally:
         key_up(name)
+        game.wait_frames(2)
 
 
 class MixedAudio:
