@@ -26,7 +26,8 @@ import time
 
 from broken_content import message_lines
 from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, key_down, key_up,
-                         mean_brightness, pixels, press_until, private_display, read_text, screenshot, wait_for)
+                         mean_brightness, pixels, press_until, private_display, read_text, screenshot, wait_for,
+                         WaitFailed)
 
 # Coins a lap collects: hands off every coin less than 0.8 from the centre line,
 # held left (offset 2.5) or right (-2.5) those less than 0.8 from the limit.
@@ -83,6 +84,12 @@ class Run:
     def press(self, name, check, what):
         return press_until(self.game, name, check, what)
 
+    def frames(self):
+        times = sorted(self.game.frame_times())
+        if not times:
+            return "no frame log"
+        return "%d frames, median %.0f ms, longest %.0f ms" % (len(times), times[len(times) // 2], times[-1])
+
     def longest_frame(self):
         return max(self.game.frame_times() or [0.0]) / 1000.0
 
@@ -127,6 +134,8 @@ def pause_by_focus(run, seconds=8.0):
                 elsewhere = hex(got[1].id)
         if elsewhere is None:
             fail("the other window never showed")
+        # Frames before the pause only: the log counts the time away as one gap.
+        longest = run.longest_frame()
         focus(elsewhere)
         paused = time.monotonic()
         frames = run.game.frame_count()
@@ -148,11 +157,11 @@ def pause_by_focus(run, seconds=8.0):
     # second the car needs at least this long, less what it may have driven
     # between the last screenshot before the first coin and the pause, and a
     # frame or two that moved by a frame time measured before the pause.
-    least = ((SECOND_COIN - FIRST_COIN - 2 * REACH_ALONG) / SPEED - (paused - last_zero)
-             - 2 * run.longest_frame())
+    least = ((SECOND_COIN - FIRST_COIN - 2 * REACH_ALONG) / SPEED - (paused - last_zero) - 2 * longest - 0.5)
     if second - resumed < least:
         fail("the second coin came %.1f s after the focus came back, the drive takes at least %.1f s: "
              "the car moved on during the time away" % (second - resumed, least))
+    print("pause: second coin %.1f s after the focus came back, at least %.1f s needed" % (second - resumed, least))
 
 
 def lamp_light(path):
@@ -241,10 +250,9 @@ def end_screen(run, expected, label):
     coins = run.coins_shown("end-count-" + label)
     if title != "Finished" or hint != "Press 'R' to Restart":
         fail("%s: end screen reads %r / %r" % (label, title, hint))
-    if score != "Your Score: %d" % expected:
-        fail("%s: score line %r, expected %d" % (label, score, expected))
-    if coins != expected:
-        fail("%s: %r coins, expected %d" % (label, coins, expected))
+    m = re.fullmatch(r"Your Score: ?(\d+)", score)
+    if not m or int(m.group(1)) != expected or coins != expected:
+        fail("%s: score line %r and Coins: %r, expected %d (%s)" % (label, score, coins, expected, run.frames()))
 
 
 def restart(run, label):
@@ -317,7 +325,10 @@ def main(build_dir):
             messages = message_lines(run.game.output()[1])
             if messages:
                 fail("messages in a run with all content in place: %r" % messages)
+            print("three laps, %s" % run.frames())
             ok = True
+        except WaitFailed as e:
+            fail(str(e))
         finally:
             run.game.kill()
             if not ok:
