@@ -133,10 +133,11 @@ def coin_count(shot):
 def frame_drawn(game, shots, hud):
     """None when the game's picture is not black and, with `hud`, the coin
     count reads "Coins: 0"; otherwise what the last screenshot showed."""
-    seen = {}
+    seen = {"shots": 0}
 
     def drawn():
-        seen["shot"] = shot = screenshot(game.window, os.path.join(shots, "%d.png" % len(seen)))
+        seen["shots"] += 1
+        shot = screenshot(game.window, os.path.join(shots, "%d.png" % seen["shots"]))
         seen["brightness"] = mean_brightness(shot, WHOLE)
         seen["text"] = coin_count(shot) if hud else None
         return seen["brightness"] > 0.02 and (not hud or seen["text"] == "Coins: 0")

@@ -26,8 +26,8 @@ import time
 
 from broken_content import message_lines
 from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, key_down, key_up,
-                         mean_brightness, pixels, press_until, private_display, read_text, screenshot, wait_for,
-                         WaitFailed)
+                         mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, screenshot,
+                         wait_for, WaitFailed)
 
 # Coins a lap collects: hands off every coin less than 0.8 from the centre line,
 # held left (offset 2.5) or right (-2.5) those less than 0.8 from the limit.
@@ -245,14 +245,16 @@ def end_screen(run, expected, label):
              LAP, "%s: the end screen" % label, 1.0, run.game)
     screen = run.shot("end-" + label)
     title = read_text(screen, TITLE_LINE, GREEN)
-    score = read_text(screen, SCORE_LINE, CYAN)
+    # Two readings of the score, by its fill and by its outline: OCR takes a
+    # lone 9 on the fill for "Gg" at times, rarely on both.
+    scores = [read_text(screen, SCORE_LINE, CYAN), read_outlined_text(screen, SCORE_LINE)]
     hint = read_text(screen, HINT_LINE, YELLOW)
     coins = run.coins_shown("end-count-" + label)
     if title != "Finished" or hint != "Press 'R' to Restart":
         fail("%s: end screen reads %r / %r" % (label, title, hint))
-    m = re.fullmatch(r"Your Score: ?(\d+)", score)
-    if not m or int(m.group(1)) != expected or coins != expected:
-        fail("%s: score line %r and Coins: %r, expected %d (%s)" % (label, score, coins, expected, run.frames()))
+    read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)", score) for score in scores) if m]
+    if expected not in read or coins != expected:
+        fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
 
 
 def restart(run, label):
