@@ -17,11 +17,17 @@
 #include "scenery/ParticleSystem.h"
 #include "track/Path.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr float kNightSunLevel = 0.3f;
 constexpr float kDaySunLevel = 1.0f;
 constexpr float kRestartDistance = 10.0f;
+// The car's move in one frame longer than this is split into equal steps no
+// longer than it, each followed by the coin check: a 3-unit jump could carry the
+// car over a coin's pick-up window (1.5 either side) without ever being inside it.
+constexpr float kLongestStepMs = 100.0f;
 
 // H, once per press. Night dims the sun, alpha included, and lights the street
 // lamps; day undoes both.
@@ -60,6 +66,28 @@ void RestartRace(Application& app)
     app.finished = false;
 }
 
+bool PastTheEnd(const Application& app)
+{
+    return app.player && app.path && app.player->distance > app.path->TotalLength();
+}
+
+// Moves the car by a frame's time. Every step but the last is checked for coins
+// here; the last is checked where a frame of one step always was, after the camera.
+void DriveInSteps(Application& app, float frameMs)
+{
+    const int steps = frameMs > kLongestStepMs ? static_cast<int>(std::ceil(frameMs / kLongestStepMs)) : 1;
+    const float stepMs = frameMs / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        if (i > 0) {
+            if (app.coins)
+                app.coins->CheckPickUp();
+            if (PastTheEnd(app))
+                break;
+        }
+        app.player->Update(stepMs);
+    }
+}
+
 } // namespace
 
 void Application::Update()
@@ -78,7 +106,7 @@ void Application::Update()
 
     // The distance reached in the previous frame decides, before anything moves,
     // so the finishing frame leaves the car where it crossed the line.
-    if (player && path && player->distance > path->TotalLength()) {
+    if (PastTheEnd(*this)) {
         finished = true;
         return;
     }
@@ -89,7 +117,7 @@ void Application::Update()
     if (rain)
         rain->Update(dt);
     if (player)
-        player->Update(dt);
+        DriveInSteps(*this, dt);
     if (cameraController) {
         cameraController->CycleView();
         cameraController->Update(dt);

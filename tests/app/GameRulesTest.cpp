@@ -346,3 +346,34 @@ TEST_F(GameRules, AHandsOffLapFinishesOnTimeWithTheCoinsOnTheCentreLine)
     EXPECT_EQ(a.coins->collected, 18);
     EXPECT_EQ(a.player->lateralOffset, 0.0f);
 }
+
+TEST_F(GameRules, ALongFrameDrivesInStepsAndMissesNoCoin)
+{
+    // One frame of the given length from the given distance on the centre line,
+    // past coin 0 (distance 50, offset 0). In a single jump the car would land
+    // outside the coin's reach (1.5 either side) and never be inside it.
+    struct Case {
+        float from, ms, to;
+    };
+    for (const Case& c : {Case{47.0f, 500.0f, 52.0f}, Case{40.0f, 2000.0f, 60.0f}}) {
+        SCOPED_TRACE(c.ms);
+        Application& a = app();
+        a.coins->Reset();
+        a.player->distance = c.from;
+        Frame(c.ms);
+        EXPECT_NEAR(a.player->distance, c.to, 1e-3f);
+        EXPECT_EQ(a.coins->collected, 1);
+        EXPECT_EQ(a.coins->instances[0].alive, 0);
+    }
+
+    // Near the end the steps stop once the car is past it: the next frame ends
+    // the race with the car just beyond the line.
+    Application& a = app();
+    const float end = a.path->TotalLength();
+    a.player->distance = end - 0.5f;
+    Frame(2000.0f);
+    EXPECT_GT(a.player->distance, end);
+    EXPECT_LE(a.player->distance, end + 1.0f);
+    Frame(16.0f);
+    EXPECT_TRUE(a.finished);
+}

@@ -1,9 +1,10 @@
 """Runs the game on a copy of its content with one file broken: missing, empty,
 cut in half, or holding the wrong kind of data under the right name. Each run
-dismisses every dialog as it comes, waits until the game draws a moving
-picture, quits with Escape, and is held against the message lines expected
-for the case: the same lines on standard error as captions of dialogs, no
-crash, exit code 0.
+answers every dialog as it comes, waits for the first frame, checks that the
+frame is drawn to its end (the coin count, drawn last, reads "Coins: 0" where
+the font and the text's shaders are intact), quits with Escape, and is held
+against the message lines expected for the case: the same lines on standard
+error as captions of dialogs, in the same order, no crash, exit code 0.
 
 Expected messages are one regular expression over the message lines joined by
 line breaks. Where a loader's verdict on a cut file depends on where the cut
@@ -15,10 +16,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from rainlap_e2e import (MAIN_WINDOW, Game, claim_cpu, difference, key, mean_brightness, private_display,
-                         screenshot, viewable, windows)
+from rainlap_e2e import (EFFECT, Game, WaitFailed, key, mean_brightness, private_display, read_outlined_text,
+                         read_text, screenshot, wait_for)
 
 KINDS = ("missing", "empty", "truncated", "png", "text")
 
@@ -27,8 +27,12 @@ KINDS = ("missing", "empty", "truncated", "png", "text")
 PNG_BYTES_FROM = "resources/textures/floaty.png"
 TEXT = b"This is not what the name says it is.\nJust two lines of text.\n"
 
-# Two screenshots in a row differ while the game runs: rain, car and camera move.
-STILL = 0.002
+# What the coin count needs besides the game itself: the font and the HUD's program.
+FONT = "resources/Fonts/BigSpace.ttf"
+HUD_FILES = (FONT, "resources/shaders/textOutlineShader.vert", "resources/shaders/textOutlineShader.frag")
+COINS_LINE = "300x80+0+0"
+WHITE = "rgb(255,255,255)"
+WHOLE = "800x600+0+0"
 
 CAPTIONS = ("Error", "Error loading mesh model", "Error loading mesh texture", "Fatal Error")
 
@@ -89,12 +93,26 @@ class Content:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+class Case:
+    """One run: `relative` broken as `kind` (None: all content in place), the
+    message lines expected, extra environment, and a check made while the game
+    runs (called with the game, returns the faults it found). The coin count
+    must show unless the broken file is one it needs."""
+
+    def __init__(self, relative, kind, expected, env=None, during=None):
+        self.relative, self.kind, self.expected = relative, kind, expected
+        self.env, self.during = env, during
+        self.hud = relative not in HUD_FILES
+
+    def name(self):
+        return "%s %s" % (self.relative or "all content", self.kind)
+
+
 class Outcome:
     def __init__(self):
         self.exit_code = None
         self.messages = []      # "caption: text" lines the game wrote to standard error
-        self.dialogs = []       # captions of the dialogs that were dismissed, in order
-        self.drawing = False    # the window showed a moving picture that is not all black
+        self.dialogs = []       # captions of the dialogs that were answered, in order
         self.problem = None     # why the run could not be completed
         self.faults = []        # what the case's own check found while the game ran
 
@@ -103,72 +121,60 @@ def message_lines(stderr):
     return [line for line in stderr.splitlines() if line.split(": ", 1)[0] in CAPTIONS]
 
 
-def dialogs_shown():
-    return [(name, wid) for name, wid in windows().items() if name != MAIN_WINDOW and viewable(wid)]
+def coin_count(shot):
+    text = read_text(shot, COINS_LINE, WHITE)
+    if text != "Coins: 0":
+        # Without the sky the clear colour behind the count is as white as its
+        # letters; their outline still reads, where 0 and O look alike.
+        text = re.sub(r"O$", "0", read_outlined_text(shot, COINS_LINE))
+    return text
 
 
-def dismiss(window):
-    """Return on the dialog until it is gone (X may give the next dialog the same id)."""
-    for _ in range(10):
-        time.sleep(0.15)  # until the dialog reads keys
-        subprocess.run(["xdotool", "key", "--window", window, "Return"], capture_output=True)
-        for _ in range(10):
-            if not viewable(window):
-                return True
-            time.sleep(0.05)
-    return False
+def frame_drawn(game, shots, hud):
+    """None when the game's picture is not black and, with `hud`, the coin
+    count reads "Coins: 0"; otherwise what the last screenshot showed."""
+    seen = {"shots": 0}
+
+    def drawn():
+        seen["shots"] += 1
+        shot = screenshot(game.window, os.path.join(shots, "%d.png" % seen["shots"]))
+        seen["brightness"] = mean_brightness(shot, WHOLE)
+        seen["text"] = coin_count(shot) if hud else None
+        return seen["brightness"] > 0.02 and (not hud or seen["text"] == "Coins: 0")
+
+    try:
+        wait_for(drawn, EFFECT, "the frame", 0.2, game)
+    except WaitFailed:
+        return ("the frame is not drawn to its end: brightness %.3f, coin count %r"
+                % (seen.get("brightness", 0.0), seen.get("text")))
+    return None
 
 
-def run(directory, env_extra=None, during=None, timeout=60):
+def run(directory, case):
     """Starts the game in `directory` and drives it to the end; records what
-    the game does and never raises for it. `during`, when given, is called
-    once the game draws, before Escape, and returns the faults it found."""
+    the game does and never raises for it."""
     outcome = Outcome()
-    game = Game(directory, env_extra)
+    game = Game(directory, case.env)
     shots = tempfile.mkdtemp(prefix="rainlap-shots-")
     try:
-        deadline = time.time() + timeout
-        main = None
-        previous = None
-        count = 0
-        while time.time() < deadline and outcome.problem is None:
-            if game.proc.poll() is not None:
-                outcome.problem = "the game ended by itself"
-                break
-            dialogs = dialogs_shown()
-            for name, wid in dialogs:
-                outcome.dialogs.append(name)
-                if not dismiss(wid):
-                    outcome.problem = "dialog %r stays open after Return" % name
-            if dialogs:
-                previous = None
-                continue
-            main = main or windows().get(MAIN_WINDOW)
-            if main is None:
-                time.sleep(0.05)
-                continue
-            count += 1
-            shot = screenshot(main, os.path.join(shots, "%d.png" % count))
-            # Set-up runs before the first frame, so a moving picture means every message has come.
-            if previous is not None and difference(previous, shot) > STILL and not dialogs_shown():
-                outcome.drawing = mean_brightness(shot, "800x600+0+0") > 0.02
-                if not outcome.drawing:
-                    outcome.problem = "the picture is all black"
-                break
-            previous = shot
-        if outcome.problem is None and not outcome.drawing:
-            outcome.problem = "no moving picture within %ss" % timeout
-        if outcome.drawing and during is not None:
-            outcome.faults = during()
+        if game.start_up():
+            outcome.problem = frame_drawn(game, shots, case.hud)
+            if outcome.problem is None and case.during is not None:
+                outcome.faults = case.during(game)
+            # A dialog after the first frame is answered and counted too.
+            game.handle_windows(0.0)
+        if game.problems:
+            outcome.problem = "; ".join(filter(None, [outcome.problem] + game.problems))
         if game.proc.poll() is None:
             key("Escape")
             try:
-                outcome.exit_code = game.proc.wait(timeout=20)
+                outcome.exit_code = game.proc.wait(timeout=EFFECT)
             except subprocess.TimeoutExpired:
                 outcome.problem = (outcome.problem or "") + "; Escape did not end the game"
         else:
             outcome.exit_code = game.proc.returncode
     finally:
+        outcome.dialogs = list(game.dialogs)
         game.kill()
         shutil.rmtree(shots, ignore_errors=True)
     outcome.messages = message_lines(game.output()[1])
@@ -193,27 +199,22 @@ def check(outcome, expected):
 
 
 def main(build_dir, cases):
-    """Runs every case (file, kind, expected messages[, extra environment[,
-    check while running]]) on its own copy of the content and reports each;
-    exit code 1 when any failed."""
-    claim_cpu()
+    """Runs every case (a list of Case, or a function of the content that
+    makes one) on its own copy of the content and reports each; exit code 1
+    when any failed."""
     failed = 0
     with private_display():
         content = Content(build_dir)
         try:
             table = cases(content) if callable(cases) else cases
             for case in table:
-                relative, kind, expected = case[:3]
-                env_extra = case[3] if len(case) > 3 else None
-                during = case[4] if len(case) > 4 else None
-                outcome = run(content.clone(relative, kind), env_extra, during)
-                faults = check(outcome, expected)
-                name = "%s %s" % (relative or "all content", kind)
+                outcome = run(content.clone(case.relative, case.kind), case)
+                faults = check(outcome, case.expected)
                 if faults:
                     failed += 1
-                    print("FAIL: %s: %s" % (name, "; ".join(faults)))
+                    print("FAIL: %s: %s" % (case.name(), "; ".join(faults)))
                 else:
-                    print("ok: %s" % name)
+                    print("ok: %s" % case.name())
                 sys.stdout.flush()
         finally:
             content.close()

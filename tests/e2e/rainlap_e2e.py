@@ -1,15 +1,19 @@
-"""Helpers for end-to-end tests of the real binary under X: start it, find its
-windows, press keys with xdotool, capture the screen, dismiss dialogs, read
-pixels and on-screen text from screenshots (ImageMagick, tesseract).
+"""Helpers for end-to-end tests of the real binary under X: start it, follow
+its windows, press keys, capture the screen, dismiss dialogs, read pixels and
+on-screen text from screenshots (ImageMagick, tesseract).
 
-Tests that watch the game over minutes call private_display() and
-claim_cpu() first: the game then has an X server of its own, so windows of
-other programs on the shared display neither steal its focus nor pass for its
-dialogs, and it keeps its frame time on a machine busy with builds."""
+Nothing here waits a fixed time for the game: windows are followed through the
+X server's map events, the game's frames through Mesa's frame-time log (one
+line per buffer swap), and everything else is waited for until it shows, with
+deadlines generous enough for a machine busy with other work.
+
+Every script runs on an X server of its own (private_display): windows of
+other programs then neither steal the game's focus nor pass for its dialogs."""
 import contextlib
 import ctypes
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -17,7 +21,19 @@ import sys
 import tempfile
 import time
 
+try:
+    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
+    from Xlib.protocol import event as xevent
+except ImportError:  # pragma: no cover - reported, not hidden
+    print("FAIL: python3-xlib is missing (scripts/install-deps.sh installs it)")
+    sys.exit(1)
+
 MAIN_WINDOW = "OpenGL Template"
+
+# Deadlines: far beyond what any step takes on a busy machine, short enough
+# that a game that hangs fails the test well within its ctest timeout.
+START_UP = 120.0
+EFFECT = 60.0
 
 
 def _die_with_parent():
@@ -28,27 +44,166 @@ def _die_with_parent():
         pass
 
 
+class Deadline:
+    def __init__(self, seconds):
+        self.end = time.monotonic() + seconds
+
+    def left(self):
+        return max(0.0, self.end - time.monotonic())
+
+    def passed(self):
+        return time.monotonic() >= self.end
+
+
+class WaitFailed(AssertionError):
+    pass
+
+
+def wait_for(check, timeout=EFFECT, what="the effect", interval=0.1, game=None):
+    """Calls check() until it returns something true and returns that; raises
+    WaitFailed when the deadline passes (or the game ends) first."""
+    deadline = Deadline(timeout)
+    while True:
+        value = check()
+        if value:
+            return value
+        if game is not None and game.proc.poll() is not None:
+            raise WaitFailed("the game exited (%s) while waiting for %s" % (game.proc.returncode, what))
+        if deadline.passed():
+            raise WaitFailed("%s did not show within %.0f s" % (what, timeout))
+        time.sleep(interval)
+
+
+class Windows:
+    """The top-level windows of the display, followed through map and unmap
+    events: every map is one window shown, whatever id it has (a dialog of a
+    new process often gets the id of the one just closed)."""
+
+    def __init__(self):
+        self.display = xdisplay.Display()
+        self.root = self.display.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.display.sync()
+        self._utf8 = self.display.intern_atom("UTF8_STRING")
+        self._net_name = self.display.intern_atom("_NET_WM_NAME")
+
+    def close(self):
+        self.display.close()
+
+    def name(self, window):
+        """The window's title, or None when it is gone."""
+        try:
+            for atom, kind in ((self._net_name, self._utf8), (Xatom.WM_NAME, X.AnyPropertyType)):
+                prop = window.get_full_property(atom, kind)
+                if prop is not None and prop.value:
+                    value = prop.value
+                    return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+            return ""
+        except xerror.XError:
+            return None
+
+    def next_event(self, timeout):
+        """The next map, unmap or destroy of a top-level window as (kind,
+        window), or None when there is none within `timeout` seconds."""
+        deadline = Deadline(timeout)
+        while True:
+            while self.display.pending_events():
+                e = self.display.next_event()
+                if e.type == X.MapNotify:
+                    return "map", e.window
+                if e.type in (X.UnmapNotify, X.DestroyNotify):
+                    return "unmap", e.window
+            left = deadline.left()
+            if left <= 0:
+                return None
+            select.select([self.display.fileno()], [], [], min(left, 0.1))
+
+    def send_key(self, window, keysym_name):
+        """A key press and release sent to one window, focus or not."""
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        for kind, mask in ((xevent.KeyPress, X.KeyPressMask), (xevent.KeyRelease, X.KeyReleaseMask)):
+            e = kind(time=X.CurrentTime, root=self.root, window=window, same_screen=1, child=X.NONE,
+                     root_x=0, root_y=0, event_x=0, event_y=0, state=0, detail=code)
+            window.send_event(e, event_mask=mask)
+        self.display.flush()
+
+
 class Game:
     """The game started from `build_dir` (its working directory, with the
-    binary and resources/ in it). With frame_log, Mesa records every frame's
-    duration (invisibly) so that a failure can tell whether the machine was
-    too slow for what it checked."""
+    binary and resources/ in it). Mesa writes every frame's duration to a log
+    (invisibly): its first line says set-up is over and the first frame is on
+    screen, and its length counts the frames drawn since."""
 
-    def __init__(self, build_dir, env_extra=None, frame_log=False):
+    def __init__(self, build_dir, env_extra=None):
         self.build_dir = build_dir
+        self.windows = Windows()  # before the game starts: no map goes unseen
+        self.window = None        # the game's own window, as an id string for the tools
+        self.dialogs = []         # captions of the dialogs dismissed, in order
+        self.problems = []
         env = dict(os.environ)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
-        self.frame_dir = None
-        if frame_log:
-            self.frame_dir = tempfile.mkdtemp(prefix="rainlap-frames-")
-            env.update({"GALLIUM_HUD": "frametime", "GALLIUM_HUD_VISIBLE": "false",
-                        "GALLIUM_HUD_PERIOD": "0", "GALLIUM_HUD_DUMP_DIR": self.frame_dir})
+        self.frame_dir = tempfile.mkdtemp(prefix="rainlap-frames-")
+        env.update({"GALLIUM_HUD": "frametime", "GALLIUM_HUD_VISIBLE": "false",
+                    "GALLIUM_HUD_PERIOD": "0", "GALLIUM_HUD_DUMP_DIR": self.frame_dir})
         env.update(env_extra or {})
         self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(["./rainlap"], cwd=build_dir, env=env,
                                      stdout=self.stdout, stderr=self.stderr,
                                      preexec_fn=_die_with_parent)
+
+    def handle_windows(self, timeout):
+        """Follows window events for up to `timeout` seconds: notes the game's
+        window, and answers every other window shown (a dialog) with Return,
+        then waits for that dialog to go. False when a dialog stays."""
+        deadline = Deadline(timeout)
+        while True:
+            got = self.windows.next_event(min(deadline.left(), 0.1))
+            if got is None:
+                return True
+            kind, window = got
+            if kind != "map":
+                continue
+            name = self.windows.name(window)
+            if name == MAIN_WINDOW and self.window is None:
+                self.window = hex(window.id)
+                continue
+            if name is None:
+                continue  # gone before it could be read: nothing was shown long enough to answer
+            self.dialogs.append(name)
+            self.windows.send_key(window, "Return")
+            if not self._wait_unmap(window):
+                self.problems.append("dialog %r stays open after Return" % name)
+                return False
+
+    def _wait_unmap(self, window):
+        deadline = Deadline(EFFECT)
+        while not deadline.passed():
+            got = self.windows.next_event(deadline.left())
+            if got and got[0] == "unmap" and got[1].id == window.id:
+                return True
+        return False
+
+    def start_up(self, timeout=START_UP):
+        """Dismisses the set-up's dialogs as they come until the first frame is
+        on screen. False (with the reason in `problems`) when it never comes."""
+        deadline = Deadline(timeout)
+        while self.frame_count() == 0:
+            if self.proc.poll() is not None:
+                self.problems.append("the game exited (%s) before its first frame" % self.proc.returncode)
+                return False
+            if deadline.passed():
+                self.problems.append("no frame within %.0f s" % timeout)
+                return False
+            if not self.handle_windows(0.1):
+                return False
+        # Every dialog of the set-up has been answered by now; the window's map,
+        # which came before the frame, may still wait to be read.
+        self.handle_windows(0.0)
+        if self.window is None:
+            self.problems.append("frames, but no window named %r was shown" % MAIN_WINDOW)
+            return False
+        return True
 
     def wait_exit(self, timeout):
         try:
@@ -64,10 +219,7 @@ class Game:
         return self.stdout.read().decode(errors="replace"), self.stderr.read().decode(errors="replace")
 
     def frame_times(self):
-        """Milliseconds between buffer swaps so far, as Mesa saw them; empty
-        without frame_log or on a driver that does not record them."""
-        if not self.frame_dir:
-            return []
+        """Milliseconds between buffer swaps so far, as Mesa saw them."""
         times = []
         for name in os.listdir(self.frame_dir):
             with open(os.path.join(self.frame_dir, name)) as f:
@@ -78,12 +230,21 @@ class Game:
                         pass
         return times
 
+    def frame_count(self):
+        return len(self.frame_times())
+
+    def wait_frames(self, count, timeout=EFFECT):
+        """Waits until `count` more frames have been drawn: the game has then
+        taken every key and window event sent before the call."""
+        target = self.frame_count() + count
+        wait_for(lambda: self.frame_count() >= target, timeout, "%d more frames" % count, 0.05, self)
+
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
-        if self.frame_dir:
-            shutil.rmtree(self.frame_dir, ignore_errors=True)
+        self.windows.close()
+        shutil.rmtree(self.frame_dir, ignore_errors=True)
 
 
 @contextlib.contextmanager
@@ -124,61 +285,70 @@ def private_display():
         server.wait()
 
 
-def claim_cpu():
-    """Best effort: this test, its X server and the game form one scheduling
-    group that outweighs other sessions (builds), since the game's pick-up
-    test only sees every coin while frames stay short. Needs the right to
-    raise priority; without it nothing changes."""
-    try:
-        os.setsid()
-    except OSError:
-        pass
-    try:
-        with open("/proc/self/autogroup", "w") as f:
-            f.write("-10")
-    except OSError:
-        pass
+def key(name):
+    """A press and release through the real keyboard path (XTEST) to the focused window."""
+    subprocess.run(["xdotool", "key", name], check=True)
 
 
-def windows():
-    """Top-level windows as {name: id}."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
-    found = {}
-    for m in re.finditer(r'^\s+(0x[0-9a-f]+) "([^"]*)"', out, re.M):
-        found.setdefault(m.group(2), m.group(1))
-    return found
-
-
-def viewable(window):
-    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
-    return "IsViewable" in out
-
-
-def wait_window(name, timeout=30, game=None):
-    end = time.time() + timeout
-    while time.time() < end:
-        if game is not None and game.proc.poll() is not None:
-            raise AssertionError("the game exited (%s) before window %r appeared" % (game.proc.returncode, name))
-        w = windows()
-        for title, wid in w.items():
-            if name in title:
-                return wid
-        time.sleep(0.2)
-    raise AssertionError("window %r did not appear; windows: %s" % (name, list(windows())))
-
-
-def key(name, window=None):
-    cmd = ["xdotool", "key"]
-    if window:
-        cmd += ["--window", window]
-    subprocess.run(cmd + [name], check=True)
-
-
-def hold(name, seconds=0.3):
-    """Keeps a key down across several frames: the game polls key state once a frame."""
+def key_down(name):
     subprocess.run(["xdotool", "keydown", name], check=True)
-    time.sleep(seconds)
+
+
+def key_up(name):
     subprocess.run(["xdotool", "keyup", name], check=True)
+
+
+def press_until(game, name, check, what, timeout=EFFECT):
+    """Holds a key down until check() says its effect shows, lets it go, and
+    waits until the game has seen it up (a key it latches counts again only
+    then); returns what check() returned. The game reads key state once a
+    frame, so a slow frame needs the key down for longer: nothing here
+    assumes how long."""
+    key_down(name)
+    try:
+        return wait_for(check, timeout, what, 0.05, game)
+    finally:
+        key_up(name)
+        game.wait_frames(2)
+
+
+class MixedAudio:
+    """The game's mixed sound as SDL's disk audio driver writes it to a file:
+    16-bit stereo at 44.1 kHz, sample by sample, at many times real speed. A
+    span of the file is a span of the game's own sound time, whatever the load."""
+
+    BYTES_PER_SECOND = 44100 * 2 * 2
+    # Between the frame that takes a key and the mixer's first buffer that can
+    # hold the sound it starts: a few 1024-sample buffers, with room to spare.
+    LAG = BYTES_PER_SECOND // 4
+
+    def __init__(self, directory):
+        self.path = os.path.join(directory, "mixed.raw")
+
+    def env(self):
+        return {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": self.path, "SDL_DISKAUDIODELAY": "5"}
+
+    def size(self):
+        return os.path.getsize(self.path) if os.path.exists(self.path) else 0
+
+    def loud_bytes(self, start, end):
+        with open(self.path, "rb") as f:
+            f.seek(start)
+            data = f.read(end - start)
+        return len(data) - data.count(0)
+
+    def wait_until(self, size, game):
+        wait_for(lambda: self.size() >= size, EFFECT, "the mixed sound up to byte %d" % size, 0.05, game)
+
+    def after_key(self, game, name, seconds):
+        """Presses `name` and returns the span (start, end) of the output that
+        holds all a sound of up to `seconds` that the key starts."""
+        start = self.size()
+        key(name)
+        game.wait_frames(3)
+        end = self.size() + self.LAG + int(seconds * self.BYTES_PER_SECOND)
+        self.wait_until(end, game)
+        return start, end
 
 
 def focus(window):
@@ -245,6 +415,17 @@ def read_text(path, geometry, colour, fuzz="15%"):
     out = subprocess.run(["tesseract", mask, "-", "--psm", "7"], capture_output=True, text=True).stdout
     # Stray marks at the ends of the line are the outline's, not the text's.
     return " ".join(out.replace("\u2019", "'").replace("\u2018", "'").split()).strip(" .,:;|_-")
+
+
+def read_outlined_text(path, geometry):
+    """On-screen text read by its dark outline where its fill cannot be told
+    from what is behind it (white letters on a white clear colour): the green
+    channel keeps the outline dark and both the fill and a light ground light."""
+    grey = path + ".outline.png"
+    subprocess.run(["convert", path, "-crop", geometry, "+repage", "-channel", "G", "-separate",
+                    "-resize", "50%", grey], check=True, capture_output=True)
+    out = subprocess.run(["tesseract", grey, "-", "--psm", "7"], capture_output=True, text=True).stdout
+    return " ".join(out.split()).strip(" .,:;|_-")
 
 
 def fail(message):

@@ -1,57 +1,64 @@
 """The font missing, empty, cut in half or text: one message, and the game runs
 without on-screen text. The sounds broken in the same ways, or no audio device
-at all: the game runs and says nothing; without its effect, 1 plays silence."""
+at all: the game runs and says nothing; without its effect 1 plays silence,
+with half of it 1 still plays what is left."""
 import os
 import sys
 import tempfile
-import time
+import wave
 
 import broken_content
-from rainlap_e2e import key
+from broken_content import Case
+from rainlap_e2e import MixedAudio, key
 
-FONT = "resources/Fonts/BigSpace.ttf"
+FONT = broken_content.FONT
 EFFECT = "resources/Audio/Boing.wav"
 MUSIC = "resources/Audio/Lowroad.mp3"
 CANNOT_LOAD_FONT = r"Error: Cannot load font resources\\Fonts\\BigSpace\.ttf"
 
 
-def press_one(mixed=None):
-    """1 plays the effect; with `mixed` (SDL's disk audio output) it must play silence."""
-    def check():
-        before = os.path.getsize(mixed) if mixed and os.path.exists(mixed) else 0
-        key("1")
-        time.sleep(1.0)
-        if not mixed:
-            return []
-        if not os.path.exists(mixed) or os.path.getsize(mixed) <= before:
-            return ["no audio output written"]
-        with open(mixed, "rb") as f:
-            f.seek(before)
-            if any(f.read()):
-                return ["1 played something without the effect's file"]
+def press_one(audio, seconds, loud):
+    """1 through the real keyboard: what the mixer writes in the span the
+    effect could take is all silence (loud False) or holds sound (loud True)."""
+    def check(game):
+        start, end = audio.after_key(game, "1", seconds)
+        heard = audio.loud_bytes(start, end)
+        if loud and not heard:
+            return ["1 played nothing from the cut effect"]
+        if not loud and heard:
+            return ["1 played something without the effect's file"]
         return []
     return check
 
 
-def silent_effect(content, kind):
-    mixed = os.path.join(tempfile.mkdtemp(dir=content.root), "mixed.raw")
-    env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": mixed, "SDL_DISKAUDIODELAY": "5"}
-    return (EFFECT, kind, "", env, press_one(mixed))
+def press_one_without_device(game):
+    """No device, nothing to record: 1 must only not stop the game (the exit
+    code after Escape tells)."""
+    key("1")
+    game.wait_frames(3)
+    return [] if game.proc.poll() is None else ["the game ended on 1"]
+
+
+def effect_case(content, kind):
+    with wave.open(os.path.join(content.pristine, EFFECT)) as w:
+        seconds = w.getnframes() / w.getframerate()
+    audio = MixedAudio(tempfile.mkdtemp(dir=content.root))
+    # Half a WAV is still the first half of the effect.
+    return Case(EFFECT, kind, "", audio.env(), press_one(audio, seconds, loud=kind == "truncated"))
 
 
 def cases(content):
     table = [
-        (FONT, "missing", CANNOT_LOAD_FONT),
-        (FONT, "empty", CANNOT_LOAD_FONT),
+        Case(FONT, "missing", CANNOT_LOAD_FONT),
+        Case(FONT, "empty", CANNOT_LOAD_FONT),
         # The font's tables are read when glyphs are made; a cut file may still open.
-        (FONT, "truncated", "(%s)?" % CANNOT_LOAD_FONT),
-        (FONT, "text", CANNOT_LOAD_FONT),
+        Case(FONT, "truncated", "(%s)?" % CANNOT_LOAD_FONT),
+        Case(FONT, "text", CANNOT_LOAD_FONT),
     ]
-    table += [silent_effect(content, kind) for kind in ("missing", "empty", "text")]
-    # Half a WAV is still the first half of the effect.
-    table.append((EFFECT, "truncated", "", None, press_one()))
-    table += [(MUSIC, kind, "") for kind in ("missing", "empty", "truncated", "text")]
-    table.append((None, "with no audio device", "", {"SDL_AUDIODRIVER": "nonexistent"}, press_one()))
+    table += [effect_case(content, kind) for kind in ("missing", "empty", "truncated", "text")]
+    table += [Case(MUSIC, kind, "") for kind in ("missing", "empty", "truncated", "text")]
+    table.append(Case(None, "with no audio device", "", {"SDL_AUDIODRIVER": "nonexistent"},
+                      press_one_without_device))
     return table
 
 

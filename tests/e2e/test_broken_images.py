@@ -3,7 +3,7 @@ data: the game names the picture it cannot read and draws on without it."""
 import sys
 
 import broken_content
-from broken_content import shown
+from broken_content import Case, shown
 
 SKY = ["resources/skyboxes/duskmoor1/flipped/duskmoor1_%s.jpg" % face
        for face in ("rt", "lf", "up", "dn", "bk", "ft")]
@@ -32,4 +32,4 @@ for path in PNGS:
     CASES += [(path, kind, cannot_load(path)) for kind in ("missing", "empty", "truncated", "text")]
 
 if __name__ == "__main__":
-    broken_content.main(sys.argv[1], CASES)
+    broken_content.main(sys.argv[1], [Case(*case) for case in CASES])

@@ -5,7 +5,7 @@ import re
 import sys
 
 import broken_content
-from broken_content import shown
+from broken_content import Case, shown
 
 MODELS = ["resources/models/Car/RetroCar.fbx", "resources/models/FinishLine/Finish_Line.obj",
           "resources/models/StreetLight/StreetLightV2.obj", "resources/models/coin/Coin.fbx"]
@@ -49,4 +49,4 @@ for path in TEXTURES:
     CASES += [(path, kind, texture_error(path)) for kind in ("missing", "empty", "truncated", "text")]
 
 if __name__ == "__main__":
-    broken_content.main(sys.argv[1], CASES)
+    broken_content.main(sys.argv[1], [Case(*case) for case in CASES])

@@ -4,7 +4,7 @@ import re
 import sys
 
 import broken_content
-from broken_content import shown
+from broken_content import Case, shown
 
 # In the order the game loads them: program by program, vertex stage first.
 SHADERS = [name + ext for name in ("mainShader", "textShader", "tilePathShader", "particleShader",
@@ -42,7 +42,7 @@ def cases(content):
         each = ["(%s|%s)" % (compile_error(n), LINK_ERROR) if kind == "truncated" else compile_error(n)
                 for n in includers]
         table.append((path(LIBRARY), kind, "\n".join(each)))
-    return table
+    return [Case(*case) for case in table]
 
 
 if __name__ == "__main__":

@@ -1,22 +1,30 @@
-"""With Mesa capped below OpenGL 4.3 the game says so and ends with code 1."""
+"""With Mesa capped below OpenGL 4.3 the game says so in one dialog and on
+standard error, draws no frame, and ends with code 1 once the dialog is
+answered."""
 import sys
-import time
 
-from rainlap_e2e import Game, fail, key, private_display, wait_window
+from rainlap_e2e import START_UP, Deadline, Game, fail, private_display
+
+CAPTION = "OpenGL 4.3 Not Supported"
 
 
 def main(build_dir):
     game = Game(build_dir, {"MESA_GL_VERSION_OVERRIDE": "3.3"})
     try:
-        dialog = wait_window("OpenGL 4.3 Not Supported", game=game)
-        time.sleep(0.5)
-        key("Return", dialog)
-        code = game.wait_exit(30)
+        deadline = Deadline(START_UP)
+        while game.proc.poll() is None and not deadline.passed():
+            if not game.handle_windows(0.1):
+                fail("; ".join(game.problems))
+        code = game.wait_exit(10)
         _, err = game.output()
-        expected = ("OpenGL 4.3 Not Supported: OpenGL 4.3 is not supported! Please download latest GPU "
+        expected = (CAPTION + ": OpenGL 4.3 is not supported! Please download latest GPU "
                     "drivers and check your graphics card capability!")
+        if game.dialogs != [CAPTION]:
+            fail("dialogs %r, expected one %r" % (game.dialogs, CAPTION))
         if expected not in err:
             fail("standard error lacks the not-supported line: %r" % err)
+        if game.frame_count():
+            fail("%d frames drawn without OpenGL 4.3" % game.frame_count())
         if code != 1:
             fail("exit code %s, expected 1" % code)
     finally:

@@ -1,18 +1,21 @@
 """Three whole laps of the real game in one run, read off the screen.
 
-Lap 1, hands off: the score is every coin within reach of the centre line. On
-the way: H to night and back (the ground darkens, then brightens), the focus
-moved to another window and back (nothing moves meanwhile, and the coins just
-ahead are still collected afterwards: the pause was not one long frame), V
-through the four follow views and the free view back to the first, and the
-free view turned by the mouse and flown with W and S.
-Lap 2, Left held: the coins within reach of the left limit; on the way A and D
-fly the free view sideways. Lap 3, Right held: the coins of the right limit.
+Lap 1, hands off: 18 coins, every coin within reach of the centre line. On the
+way: the focus moved to another window and back (no frame is drawn meanwhile,
+and the car did not jump ahead on resuming), and V through the four follow
+views and the free view back to the first; in the view from high above, H to
+night, F through the real keyboard switching the car's lamps off and on (their
+teal light on the road ahead goes and comes back), H back to day.
+Lap 2, steered to the left limit: 11 coins. On the way, in the free view: the
+mouse turns it, W and S fly it, A flies it sideways (A steers left too, where
+the car already is).
+Lap 3, steered to the right limit: 9 coins; D flies the free view sideways,
+and the lap ends in the free view: R must bring back the whole scene in the
+first frames after the restart, not only the sky's colour and the coin count.
 Each lap ends on the end screen, and R starts the next one at "Coins: 0".
 
-Distances along the course are told from the clock (the car moves 10 units a
-second whatever the frame rate); checks that cost CPU are made where no coin
-within reach is near, and the schedule leaves a margin of tens of units."""
+Where the car is comes from the screen, never from the clock: the coin count
+is the odometer, since every coin stands at a known distance."""
 import os
 import re
 import shutil
@@ -22,14 +25,16 @@ import tempfile
 import time
 
 from broken_content import message_lines
-from rainlap_e2e import (MAIN_WINDOW, Game, claim_cpu, colour_fraction, difference, fail, focus, hold,
-                         key, mean_brightness, private_display, pixels, read_text, screenshot, viewable,
-                         wait_window)
+from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, key_down, key_up,
+                         mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, screenshot,
+                         wait_for, WaitFailed)
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SPEED = 10.0           # units a second
-RESTART_DISTANCE = 10.0
-LATE = 25.0
+# Coins a lap collects: hands off every coin less than 0.8 from the centre line,
+# held left (offset 2.5) or right (-2.5) those less than 0.8 from the limit.
+HANDS_OFF, LEFT, RIGHT = 18, 11, 9
+SPEED = 10.0                # units of course a second of game time
+FIRST_COIN, SECOND_COIN = 50.0, 290.0   # on the centre line
+REACH_ALONG = 1.5
 
 WHITE, GREEN, CYAN, YELLOW = "rgb(255,255,255)", "rgb(0,255,0)", "rgb(102,255,255)", "rgb(255,230,25)"
 COINS_LINE = "300x80+0+0"
@@ -37,124 +42,68 @@ TITLE_LINE = "800x150+0+60"
 SCORE_LINE = "800x110+0+240"
 HINT_LINE = "800x80+0+380"
 GROUND = "800x150+0+450"
+AROUND_THE_CAR = "200x200+300+200"   # in the view from high above: the car and the road ahead of it
 WHOLE = "800x600+0+0"
-
-
-def coin_table():
-    """(distance, lateral offset) of every coin, and the reach across the road,
-    as the game's coin controller states them."""
-    with open(os.path.join(SOURCE_DIR, "src", "gameplay", "CoinController.cpp")) as f:
-        source = f.read()
-    coins = []
-    for distances, offsets in re.findall(r"AddRun\(table,\s*\{([^}]*)\},\s*\{([^}]*)\}\)", source):
-        ds = [float(x.strip().rstrip("f")) for x in distances.split(",")]
-        os_ = [float(x.strip().rstrip("f")) for x in offsets.split(",")]
-        coins += [(d, os_[i] if len(os_) > 1 else os_[0]) for i, d in enumerate(ds)]
-    with open(os.path.join(SOURCE_DIR, "src", "gameplay", "CoinController.h")) as f:
-        reach = float(re.search(r"kReachAcross\s*=\s*([0-9.]+)f", f.read()).group(1))
-    return coins, reach
+LAP = 200.0                 # deadline for a whole lap: 127 s of driving and room to spare
 
 
 class Run:
-    """The game with a clock on the car: distance() is where the car is now."""
-
     def __init__(self, build_dir, shots_dir):
-        self.game = Game(build_dir, frame_log=True)
+        self.game = Game(build_dir)
         self.shots_dir = shots_dir
         self.count = 0
-        self.window = wait_window(MAIN_WINDOW, game=self.game)
-        end = time.time() + 60
-        while colour_fraction(self.shot("start"), COINS_LINE, WHITE) < 0.02:
-            if time.time() > end or self.game.proc.poll() is not None:
-                fail("the game never drew its coin count")
-            time.sleep(0.2)
-        self.start(0.0)
-
-    def start(self, distance, at=None):
-        self.origin = (at or time.time()) - distance / SPEED
-
-    def distance(self):
-        return (time.time() - self.origin) * SPEED
-
-    def pause_clock(self, seconds):
-        self.origin += seconds
-
-    def wait_until(self, distance):
-        # A few units late is fine: every stretch planned here is clear of coins for longer.
-        delay = (distance - self.distance()) / SPEED
-        if delay < -LATE / SPEED:
-            fail("the checks fell behind the car: at %.0f, wanted to be at %.0f" % (self.distance(), distance))
-        time.sleep(max(0.0, delay))
+        if not self.game.start_up():
+            fail("; ".join(self.game.problems))
+        self.window = self.game.window
 
     def shot(self, label):
         self.count += 1
         return screenshot(self.window, os.path.join(self.shots_dir, "%03d-%s.png" % (self.count, label)))
 
-    def coins_shown(self, label):
+    def coins_shown(self, label="count"):
         text = read_text(self.shot(label), COINS_LINE, WHITE)
         m = re.fullmatch(r"Coins: ?(\d+)", text)
         return int(m.group(1)) if m else text
 
-    def frame_summary(self):
-        times = sorted(t for t in self.game.frame_times() if t < 2000.0)
+    def wait_coins(self, at_least, timeout=LAP):
+        """Waits until the count reaches `at_least`; the time the last smaller
+        count was seen, and the time the count was first seen reached."""
+        last_below = [time.monotonic()]
+
+        def reached():
+            taken = time.monotonic()
+            n = self.coins_shown("waiting-%d" % at_least)
+            if isinstance(n, int) and n >= at_least:
+                return n, taken
+            last_below[0] = taken
+            return None
+
+        n, seen = wait_for(reached, timeout, "Coins: %d" % at_least, 0.2, self.game)
+        return n, last_below[0], seen
+
+    def press(self, name, check, what):
+        return press_until(self.game, name, check, what)
+
+    def frames(self):
+        times = sorted(self.game.frame_times())
         if not times:
             return "no frame log"
         return "%d frames, median %.0f ms, longest %.0f ms" % (len(times), times[len(times) // 2], times[-1])
 
-    def slow_frames(self):
-        # A pause shows up as one gap of seconds; frames over 300 ms step past a coin's 3-unit window.
-        slow = [t for t in self.game.frame_times() if 300.0 <= t < 2000.0]
-        return "%d frames of 300 ms or more%s" % (len(slow), " (longest %.0f ms)" % max(slow) if slow else "")
+    def longest_frame(self):
+        return max(self.game.frame_times() or [0.0]) / 1000.0
 
 
-def check_changes(label, before, after, at_least):
-    d = difference(before, after)
-    if d < at_least:
-        fail("%s: the picture hardly changed (difference %.4f, wanted %.4f or more)" % (label, d, at_least))
-    return d
+def shot_if(run, label, ok):
+    """A check for waits: a new screenshot, returned when ok(screenshot) holds."""
+    def check():
+        now = run.shot(label)
+        return now if ok(now) else None
+    return check
 
 
-def day_and_night(run):
-    """H darkens the ground, H again brings the day back."""
-    day = mean_brightness(run.shot("day"), GROUND)
-    hold("h")
-    time.sleep(0.6)
-    night = mean_brightness(run.shot("night"), GROUND)
-    hold("h")
-    time.sleep(0.6)
-    day_again = mean_brightness(run.shot("day-again"), GROUND)
-    if not night < 0.8 * day:
-        fail("night is not darker: ground %.3f by day, %.3f at night" % (day, night))
-    if not day_again > 0.9 * day:
-        fail("the day did not come back: ground %.3f, then %.3f" % (day, day_again))
-
-
-def pause_by_focus(run, seconds=8.0):
-    """Another window takes the focus: the game stops where it is; it goes on
-    when it gets the focus back."""
-    other = subprocess.Popen(["xmessage", "-geometry", "+850+650", "elsewhere"],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        elsewhere = wait_window("xmessage")
-        while not viewable(elsewhere):
-            time.sleep(0.05)
-        focus(elsewhere)
-        left = time.time()
-        time.sleep(1.0)
-        still_a = run.shot("paused-a")
-        shown = run.coins_shown("paused-count")
-        time.sleep(max(0.0, seconds - (time.time() - left)))
-        still_b = run.shot("paused-b")
-        if difference(still_a, still_b) != 0.0:
-            fail("the game kept drawing without the focus")
-        focus(run.window)
-        run.pause_clock(time.time() - left)
-    finally:
-        other.kill()
-        other.wait()
-    time.sleep(1.0)
-    check_changes("after the focus came back", still_b, run.shot("resumed"), 0.002)
-    return shown
+def changed(run, before, at_least, label):
+    return shot_if(run, label, lambda now: difference(before, now) >= at_least)
 
 
 def sky(path):
@@ -165,188 +114,223 @@ def sky(path):
     return sum(1 for r, g, b in cells if b > g + 10) / len(cells)
 
 
-# (press V at, screenshot at) in units along the course: time for the follow
-# camera, which glides a tenth of the way a frame, to come round into each
-# view, and every screenshot clear of the floating rings at 450 and 600.
-VIEW_SCHEDULE = [(None, 365), (370, 385), (390, 410), (415, 435), (440, 455), (460, 500), (505, 525)]
+def shows_sky(run, label, more):
+    return shot_if(run, label, lambda now: sky(now) > 0.5 if more else sky(now) < 0.05)
+
+
+def pause_by_focus(run, seconds=8.0):
+    """Right after the first coin another window takes the focus: no frame is
+    drawn until the focus comes back, and then the car goes on from where it
+    stopped, not from where the time away would have carried it."""
+    _, last_zero, _ = run.wait_coins(1)
+    other = subprocess.Popen(["xmessage", "-geometry", "+850+650", "elsewhere"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = Deadline(EFFECT)
+        elsewhere = None
+        while elsewhere is None and not deadline.passed():
+            got = run.game.windows.next_event(deadline.left())
+            if got and got[0] == "map" and run.game.windows.name(got[1]) == "xmessage":
+                elsewhere = hex(got[1].id)
+        if elsewhere is None:
+            fail("the other window never showed")
+        # Frames before the pause only: the log counts the time away as one gap.
+        longest = run.longest_frame()
+        focus(elsewhere)
+        paused = time.monotonic()
+        frames = run.game.frame_count()
+        time.sleep(seconds)  # the time away: the game must not move during it, however long
+        drawn = run.game.frame_count() - frames
+        count = run.coins_shown("paused")
+        focus(run.window)
+        resumed = time.monotonic()
+    finally:
+        other.kill()
+        other.wait()
+    # The frame under way when the focus went may still finish.
+    if drawn > 2:
+        fail("%d frames drawn in %.0f s without the focus" % (drawn, seconds))
+    if count != 1:
+        fail("the count read %r while paused, expected 1" % count)
+    _, _, second = run.wait_coins(2, EFFECT + (SECOND_COIN - FIRST_COIN) / SPEED)
+    # Game time never runs ahead of the wall clock, so from the first coin to the
+    # second the car needs at least this long, less what it may have driven
+    # between the last screenshot before the first coin and the pause, and a
+    # frame or two that moved by a frame time measured before the pause.
+    least = ((SECOND_COIN - FIRST_COIN - 2 * REACH_ALONG) / SPEED - (paused - last_zero) - 2 * longest - 0.5)
+    if second - resumed < least:
+        fail("the second coin came %.1f s after the focus came back, the drive takes at least %.1f s: "
+             "the car moved on during the time away" % (second - resumed, least))
+    print("pause: second coin %.1f s after the focus came back, at least %.1f s needed" % (second - resumed, least))
+
+
+def lamp_light(path):
+    """How much of the car's teal lamp light the road around the car shows
+    from high above: the mean excess of green and blue alike over red. Grass,
+    sky, coins, rings and the white street lamps have little of it."""
+    cells = [cell for row in pixels(path, AROUND_THE_CAR, 100, 100) for cell in row]
+    return sum(max(0, min(g, b) - r) for r, g, b in cells) / len(cells)
+
+
+def night_lamps_and_day(run):
+    """From high above: H darkens the ground; at night F switches the car's
+    lamps off (their light on the road ahead goes) and on again; H brings the
+    day back."""
+    day = mean_brightness(run.shot("day"), GROUND)
+    run.press("h", shot_if(run, "night", lambda s: mean_brightness(s, GROUND) < 0.8 * day), "night after H")
+    lit = lamp_light(wait_for(shot_if(run, "lamps-lit", lambda s: lamp_light(s) >= 1.0), EFFECT,
+                              "the car's lamps lighting the road at night", 0.2, run.game))
+    unlit = lamp_light(run.press("f", shot_if(run, "lamps-off", lambda s: lamp_light(s) < 0.4 * lit),
+                                 "the lamps' light gone after F (%.2f lit)" % lit))
+    run.press("f", shot_if(run, "lamps-on", lambda s: lamp_light(s) > max(1.0, 2.5 * unlit)),
+              "the lamps' light back after F (%.2f lit, %.2f unlit)" % (lit, unlit))
+    run.press("h", shot_if(run, "day-again", lambda s: mean_brightness(s, GROUND) > 0.9 * day), "the day back after H")
 
 
 def cycle_views(run):
     """V steps through the four follow views and the free view to the first
-    view, and once more to the second: high above the car."""
-    shots = []
-    for i, (press, at) in enumerate(VIEW_SCHEDULE):
-        if press is not None:
-            run.wait_until(press)
-            hold("v")
-        run.wait_until(at)
-        shots.append(run.shot("view-%d" % (i % 5)))
-    for _ in range(4):  # round to the first view again
-        hold("v")
-        time.sleep(0.3)
-    return shots
-
-
-def check_views(shots):
-    """Every press changes the picture, and the fifth brings back the first
-    view: the sixth, like the first, climbs high above the car."""
-    for i in range(5):
-        check_changes("view %d to view %d" % (i, (i + 1) % 5), shots[i], shots[i + 1], 0.02)
-    skies = [sky(shot) for shot in shots]
-    if not (skies[0] > 0.5 and skies[1] < 0.05):
-        fail("the first two views are not behind the car and high above it (sky %s)" % skies[:2])
-    if not (skies[5] > 0.5 and skies[6] < 0.05):
-        fail("the fifth V did not return to the first view: sky %.2f after it, %.2f after the sixth"
-             % (skies[5], skies[6]))
+    view, and once more to the second: behind the car, high above it, two
+    more, the free view, behind again, high above again. Every press changes
+    the picture; then three more presses and the free view back to the first.
+    Night and the car's lamps are checked from high above the first time."""
+    wait_for(shows_sky(run, "view-0", True), EFFECT, "sky behind the car", 0.2, run.game)
+    current = run.press("v", shows_sky(run, "view-1", False), "the view from high above")
+    night_lamps_and_day(run)
+    current = run.shot("view-1-day")
+    for i in (2, 3, 4):
+        current = run.press("v", changed(run, current, 0.02, "view-%d" % i), "view %d" % i)
+    current = run.press("v", shows_sky(run, "view-0-again", True), "the first view back after five presses")
+    current = run.press("v", shows_sky(run, "view-1-again", False), "the second view again")
+    for i in (2, 3, 4):
+        current = run.press("v", changed(run, current, 0.02, "back-%d" % i), "view %d again" % i)
+    run.press("v", shows_sky(run, "view-0-last", True), "the first view")
 
 
 def enter_free_view(run):
-    for _ in range(4):
-        hold("v")
-        time.sleep(0.4)
-    time.sleep(1.0)
-    return run.shot("free")
+    current = run.shot("before-free")
+    for i in range(4):
+        current = run.press("v", changed(run, current, 0.02, "to-free-%d" % i), "view %d" % (i + 1))
+    return current
 
 
-def free_view_turn_and_fly(run):
+def free_view_turn_fly_and_sideways(run, sideways):
     """In the free view the mouse turns the camera (and the same move back
-    turns it back) and W and S fly it."""
-    start = enter_free_view(run)
-    time.sleep(0.6)
-    still = run.shot("free-still")
-    noise = difference(start, still)
-    enough = max(0.02, 3 * noise)
+    turns it back), W and S fly it, `sideways` flies it to the side."""
+    last = [enter_free_view(run)]
+
+    def standing(now):
+        before, last[0] = last[0], now
+        return difference(before, now) < 0.02
+
+    still = wait_for(shot_if(run, "free-still", standing), EFFECT, "the free view standing still", 0.2, run.game)
+    enough = 0.02
     # Relative moves, as a mouse makes them: the game reads the pointer through
     # SDL's global state, which follows raw motion, and XTEST's absolute moves make none.
     subprocess.run(["xdotool", "mousemove_relative", "--", "80", "0"], check=True)
-    time.sleep(0.8)
-    turned = run.shot("free-turned")
-    turn = check_changes("mouse turn", still, turned, enough)
+    turned = wait_for(changed(run, still, enough, "free-turned"), EFFECT, "the mouse turn", 0.2, run.game)
+    turn = difference(still, turned)
     subprocess.run(["xdotool", "mousemove_relative", "--", "-80", "0"], check=True)
-    time.sleep(0.8)
-    back = run.shot("free-turned-back")
-    if not difference(still, back) < turn / 2:
-        fail("turning the mouse back did not turn the view back (%.4f from the start, the turn %.4f)"
-             % (difference(still, back), turn))
-    hold("w", 0.4)
-    time.sleep(0.4)
-    forward = run.shot("free-w")
-    check_changes("W in the free view", back, forward, enough)
-    hold("s", 0.4)
-    time.sleep(0.4)
-    check_changes("S in the free view", forward, run.shot("free-s"), enough)
-    hold("v")
+    wait_for(lambda: difference(still, run.shot("free-turned-back")) < turn / 2, EFFECT,
+             "the view turned back by the mouse", 0.2, run.game)
+    back = run.shot("free-back")
+    # Sideways first: flown forward the camera may pass through the ground, where little changes.
+    aside = run.press(sideways, changed(run, back, enough, "free-" + sideways), sideways + " flying the free view")
+    forward = run.press("w", changed(run, aside, enough, "free-w"), "W flying the free view")
+    run.press("s", changed(run, forward, enough, "free-s"), "S flying the free view")
 
 
-def free_view_sideways(run):
-    """A and D fly the free view sideways (they also steer; the caller restores the steering)."""
-    before = enter_free_view(run)
-    hold("d", 0.4)
-    time.sleep(0.4)
-    right = run.shot("free-d")
-    check_changes("D in the free view", before, right, 0.02)
-    hold("a", 0.8)
-    time.sleep(0.4)
-    check_changes("A in the free view", right, run.shot("free-a"), 0.02)
-    hold("v")
-
-
-def finish(run, expected, label, lap_end):
-    """Waits for the end screen and reads it; R then restarts at Coins: 0."""
-    run.wait_until(lap_end - 80)
-    end = time.time() + 60
-    while colour_fraction(run.shot("waiting-" + label), TITLE_LINE, GREEN) < 0.05:
-        if time.time() > end:
-            fail("%s: no end screen" % label)
-        time.sleep(1.0)
-    time.sleep(0.5)
+def end_screen(run, expected, label):
+    """Waits for the end screen and reads it: the title, the hint and the count."""
+    wait_for(lambda: colour_fraction(run.shot("waiting-" + label), TITLE_LINE, GREEN) >= 0.05,
+             LAP, "%s: the end screen" % label, 1.0, run.game)
     screen = run.shot("end-" + label)
     title = read_text(screen, TITLE_LINE, GREEN)
-    score = read_text(screen, SCORE_LINE, CYAN)
+    # Two readings of the score, by its fill and by its outline: OCR takes a
+    # lone 9 on the fill for "Gg" at times, rarely on both.
+    scores = [read_text(screen, SCORE_LINE, CYAN), read_outlined_text(screen, SCORE_LINE)]
     hint = read_text(screen, HINT_LINE, YELLOW)
     coins = run.coins_shown("end-count-" + label)
     if title != "Finished" or hint != "Press 'R' to Restart":
         fail("%s: end screen reads %r / %r" % (label, title, hint))
-    # The score line is wider than the window: its last digit may be cut at the right edge.
-    m = re.match(r"Your Score: ?(\d+)", score)
-    if not m or not str(expected).startswith(m.group(1)):
-        fail("%s: score line %r for %d coins" % (label, score, expected))
-    if coins != expected:
-        fail("%s: %r coins, expected %d (%s)" % (label, coins, expected, run.slow_frames()))
-    pressed = time.time()
-    hold("r")
-    run.start(RESTART_DISTANCE, at=pressed + 0.1)
-    time.sleep(1.0)
-    after = run.shot("restarted-" + label)
-    if colour_fraction(after, TITLE_LINE, GREEN) > 0.01:
-        fail("%s: the end screen stayed after R" % label)
-    shown = read_text(after, COINS_LINE, WHITE)
-    if shown != "Coins: 0":
-        fail("%s: after R the count reads %r" % (label, shown))
+    read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)", score) for score in scores) if m]
+    if expected not in read or coins != expected:
+        fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
+
+
+def restart(run, label):
+    """R leaves the end screen for a new race at Coins: 0."""
+    run.press("r", shot_if(run, "restarted-" + label, lambda s: colour_fraction(s, TITLE_LINE, GREEN) < 0.01),
+              "%s: the race again after R" % label)
+    wait_for(lambda: read_text(run.shot("count-after-" + label), COINS_LINE, WHITE) == "Coins: 0", EFFECT,
+             "%s: Coins: 0 after R" % label, 0.2, run.game)
+
+
+def grey_spread(path):
+    return float(subprocess.run(["convert", path, "-crop", "800x500+0+100", "+repage", "-colorspace", "gray",
+                                 "-format", "%[fx:standard_deviation]", "info:"],
+                                check=True, capture_output=True, text=True).stdout)
+
+
+def restart_in_free_view(run):
+    """R with the free view on: within the first frames after it the scene is
+    drawn again (ground, road and sky in many shades), not only the clear
+    colour under the coin count."""
+    run.press("r", shot_if(run, "free-restarted", lambda s: colour_fraction(s, TITLE_LINE, GREEN) < 0.01),
+              "free view: the race again after R")
+    frames = run.game.frame_count()
+    spreads = []
+    while not spreads or spreads[-1] < 0.1:
+        if run.game.frame_count() > frames + 10:
+            fail("free view: ten frames after R still no scene, only a plain picture (grey spread %s)"
+                 % ", ".join("%.3f" % s for s in spreads))
+        spreads.append(grey_spread(run.shot("free-after-r")))
 
 
 def main(build_dir):
-    coins, reach = coin_table()
-
-    def score(offset):
-        return sum(1 for _, a in coins if abs(offset - a) < reach)
-
-    lap_end = 1281.0
-    claim_cpu()
     shots_dir = tempfile.mkdtemp(prefix="rainlap-laps-")
     ok = False
     with private_display():
         run = Run(build_dir, shots_dir)
         try:
-            # Lap 1, hands off. Within reach of the centre line: 50, then 290, 310, 330, ...
             if run.coins_shown("first") != 0:
                 fail("the race does not start at Coins: 0")
-            run.wait_until(60)
-            day_and_night(run)
-            run.wait_until(230)
-            # Paused just before three coins: one long frame on resuming would jump past them.
-            before = pause_by_focus(run)
-            run.wait_until(350)
-            after = run.coins_shown("after-pause")
-            behind = sum(1 for d, a in coins if d < 225 and abs(a) < reach)
-            ahead = sum(1 for d, a in coins if 240 < d < 340 and abs(a) < reach)
-            if (before, after) != (behind, behind + ahead):
-                fail("coins %r while paused and %r after, expected %d and %d (%s)"
-                     % (before, after, behind, behind + ahead, run.slow_frames()))
-            shots = cycle_views(run)
-            run.wait_until(610)
-            check_views(shots)
-            run.wait_until(770)
-            free_view_turn_and_fly(run)
-            if run.distance() > 1130:
-                fail("the free view checks ran into the coins at 1140")
-            finish(run, score(0.0), "hands-off", lap_end)
+            # Lap 1, hands off.
+            pause_by_focus(run)
+            cycle_views(run)
+            end_screen(run, HANDS_OFF, "hands-off")
+            # Lap 2 at the left limit: Left held from before the restart, so the
+            # car is there within 5 units, well before the first coin there (70).
+            # Let go once a coin shows it is under way: the car keeps its offset,
+            # and in the free view Left would move the camera.
+            key_down("Left")
+            restart(run, "hands-off")
+            run.wait_coins(1)
+            key_up("Left")
+            free_view_turn_fly_and_sideways(run, "a")
+            run.press("v", shows_sky(run, "left-view-0", True), "the first view")
+            end_screen(run, LEFT, "left")
+            # Lap 3 at the right limit (first coin there at 150), ending in the free view.
+            key_down("Right")
+            restart(run, "left")
+            run.wait_coins(1)
+            key_up("Right")
+            current = enter_free_view(run)
+            run.press("d", changed(run, current, 0.02, "free-d"), "D flying the free view")
+            end_screen(run, RIGHT, "right")
+            restart_in_free_view(run)
 
-            # Lap 2, Left held: offset 2.5 well before the first coin.
-            subprocess.run(["xdotool", "keydown", "Left"], check=True)
-            run.wait_until(420)
-            subprocess.run(["xdotool", "keyup", "Left"], check=True)
-            free_view_sideways(run)
-            subprocess.run(["xdotool", "keydown", "Left"], check=True)
-            if run.distance() > 900:
-                fail("the sideways checks ran into the coins at 950")
-            finish(run, score(2.5), "left", lap_end)
-            subprocess.run(["xdotool", "keyup", "Left"], check=True)
-
-            # Lap 3, Right held.
-            subprocess.run(["xdotool", "keydown", "Right"], check=True)
-            finish(run, score(-2.5), "right", lap_end)
-            subprocess.run(["xdotool", "keyup", "Right"], check=True)
-
-            key("Escape")
-            code = run.game.wait_exit(30)
+            key_down("Escape")
+            key_up("Escape")
+            code = run.game.wait_exit(EFFECT)
             if code != 0:
                 fail("exit code %s after Escape" % code)
             messages = message_lines(run.game.output()[1])
             if messages:
                 fail("messages in a run with all content in place: %r" % messages)
-            print("scores %d, %d and %d; %s" % (score(0.0), score(2.5), score(-2.5), run.frame_summary()))
+            print("three laps, %s" % run.frames())
             ok = True
+        except WaitFailed as e:
+            fail(str(e))
         finally:
             run.game.kill()
             if not ok:

@@ -1,52 +1,44 @@
 """The real game starts its window, plays the effect on 1 and on F1 (captured
-through SDL's disk audio driver), and ends with code 0 on Escape."""
+through SDL's disk audio driver), the effect ends, and Escape ends the game
+with code 0."""
 import os
 import shutil
 import sys
 import tempfile
-import time
+import wave
 
-from rainlap_e2e import Game, fail, key, private_display, wait_window
-
-
-def nonzero_bytes(path, start, end=None):
-    with open(path, "rb") as f:
-        f.seek(start)
-        data = f.read() if end is None else f.read(end - start)
-    return sum(1 for b in data if b not in (0,))
+from rainlap_e2e import Game, MixedAudio, fail, key, private_display
 
 
 def main(build_dir):
-    audio_file = os.path.join(tempfile.mkdtemp(), "mixed.raw")
-    game = Game(build_dir, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file,
-                            "SDL_DISKAUDIODELAY": "5"})
+    with wave.open(os.path.join(build_dir, "resources", "Audio", "Boing.wav")) as w:
+        seconds = w.getnframes() / w.getframerate()
+    audio = MixedAudio(tempfile.mkdtemp())
+    game = Game(build_dir, audio.env())
     try:
-        wait_window("OpenGL Template", game=game)
-        time.sleep(1.5)
-        before = os.path.getsize(audio_file) if os.path.exists(audio_file) else 0
-        if before and nonzero_bytes(audio_file, 0) != 0:
+        if not game.start_up():
+            fail("; ".join(game.problems))
+        if game.dialogs:
+            fail("dialogs with all content in place: %r" % game.dialogs)
+        start, end = audio.after_key(game, "1", seconds)
+        if audio.loud_bytes(0, start):
             fail("audio output was not silent before the key press")
-        key("1")
-        time.sleep(1.5)
-        if not os.path.exists(audio_file) or nonzero_bytes(audio_file, before) == 0:
+        if not audio.loud_bytes(start, end):
             fail("no effect samples in the mixed output after pressing 1")
-        time.sleep(1.5)  # the effect is well under a second long
-        quiet = os.path.getsize(audio_file)
-        time.sleep(0.5)
-        before = os.path.getsize(audio_file)
-        if nonzero_bytes(audio_file, quiet, before) != 0:
+        # The span after the key holds all of the effect: what follows is silence.
+        audio.wait_until(end + MixedAudio.BYTES_PER_SECOND // 2, game)
+        if audio.loud_bytes(end, end + MixedAudio.BYTES_PER_SECOND // 2):
             fail("the effect of 1 did not end")
-        key("F1")
-        time.sleep(1.5)
-        if nonzero_bytes(audio_file, before) == 0:
+        start, end = audio.after_key(game, "F1", seconds)
+        if not audio.loud_bytes(start, end):
             fail("no effect samples in the mixed output after pressing F1")
         key("Escape")
-        code = game.wait_exit(30)
+        code = game.wait_exit(60)
         if code != 0:
             fail("exit code %s after Escape, expected 0" % code)
     finally:
         game.kill()
-        shutil.rmtree(os.path.dirname(audio_file), ignore_errors=True)
+        shutil.rmtree(os.path.dirname(audio.path), ignore_errors=True)
     print("1 passed, 0 failed")
 
 
