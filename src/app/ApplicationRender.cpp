@@ -11,6 +11,7 @@
 
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
+#include "lighting/LightSlotPrograms.h"
 #include "render/Camera.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
@@ -121,6 +122,14 @@ void Application::Render()
 
     RenderHUD();
     window.SwapBuffers();
+
+    // The ground's and the road's programs sized for their lights are linked
+    // one per frame, once the first frame is on the screen; until then those
+    // draws use the programs with every light (the same picture).
+    static bool firstFrameShown = false;
+    if (firstFrameShown && !(terrain->slotPrograms && terrain->slotPrograms->BuildNext()) && track->slotPrograms)
+        track->slotPrograms->BuildNext();
+    firstFrameShown = true;
 }
 
 void Application::RenderHUD()
