@@ -2,6 +2,14 @@
 // course by day and, after a restart, the same lap at night, and prints what a
 // frame costs, last, on one line:
 //   frame_ms day_p50=… day_p99=… night_p50=… night_p99=… startup_ms=… allocs_per_frame=… update_us=…
+//            cpu_day_p50=… cpu_night_p50=… layer_ms=… layer_cpu_ms=… day_p50_layers=… day_p99_layers=…
+//            night_p50_layers=… night_p99_layers=… cpu_day_p50_layers=… cpu_night_p50_layers=…
+// (all on the one line; scripts read its first fields, so new ones go at its end).
+// A layer is the reference: one full-screen textured quad at the window's size
+// with the depth test on, the swap and glFinish, measured in the same run
+// before, between and after the laps. Machines differ, and this one is shared,
+// so the frame in layers (and the CPU figures, which others' work disturbs far
+// less than wall time) is what compares two versions or two machines.
 // Frame time is wall time on the CPU around update, render (which ends with the
 // swap) and glFinish. Start-up runs from process start to the end of the first
 // frame. Allocations are operator new calls counted over the measured frames.
@@ -14,8 +22,11 @@
 // (100 ms unless given as the first argument), whatever it really cost, so the
 // car covers the same stretches of the course in the same frames on every run
 // and on every machine. The first frames of each lap warm caches up and are not
-// measured. Run from build/ (`./rainlap-bench`), where resources/ is. It only
-// measures: no figure makes it fail.
+// measured. A second argument measures only that many frames of the day lap,
+// then switches to night where the car is and measures as many again: a short,
+// fixed stretch for comparing versions quickly. Run from build/
+// (`./rainlap-bench`), where resources/ is. It only measures: no figure makes
+// it fail.
 #include "app/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
@@ -105,6 +116,104 @@ double Percentile(std::vector<double> values, double p)
 
 using Clock = std::chrono::steady_clock;
 
+// The reference layer: a textured quad over the whole window at mid depth,
+// drawn with the depth test as the scene's ground is.
+class ReferenceLayer {
+public:
+    ReferenceLayer()
+    {
+        const char* vertexSource = R"(#version 430 core
+layout(location = 0) in vec2 inPosition;
+out vec2 vCoord;
+void main()
+{
+    vCoord = inPosition * 4.0;
+    gl_Position = vec4(inPosition, 0.5, 1.0);
+})";
+        const char* fragmentSource = R"(#version 430 core
+uniform sampler2D layerTexture;
+in vec2 vCoord;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(layerTexture, vCoord);
+})";
+        const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+
+        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+        // A 256 x 256 noisy checker with mipmaps, sampled as the game samples its textures.
+        std::vector<unsigned char> pixels(256 * 256 * 4);
+        unsigned state = 12345u;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            state = state * 1103515245u + 12345u;
+            const size_t x = (i / 4) % 256, y = (i / 4) / 256;
+            const unsigned char base = ((x / 32 + y / 32) % 2) ? 180 : 60;
+            pixels[i] = static_cast<unsigned char>(base + (state >> 27));
+            pixels[i + 1] = static_cast<unsigned char>(base / 2 + (state >> 28));
+            pixels[i + 2] = base;
+            pixels[i + 3] = 255;
+        }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    ~ReferenceLayer()
+    {
+        glDeleteTextures(1, &texture);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+    ReferenceLayer(const ReferenceLayer&) = delete;
+    ReferenceLayer& operator=(const ReferenceLayer&) = delete;
+
+    // One frame of the layer; leaves the GL state the scene expects at the start of a frame.
+    void Draw(OpenGLWindow& window)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, 0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisable(GL_DEPTH_TEST);
+        window.SwapBuffers();
+    }
+
+private:
+    static GLuint Compile(GLenum type, const char* source)
+    {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+
+    GLuint program = 0, vao = 0, vbo = 0, texture = 0;
+};
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 } // namespace
@@ -119,8 +228,9 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 int main(int argc, char** argv)
 {
     const double simulatedFrameMs = argc > 1 ? std::atof(argv[1]) : 100.0;
-    if (!(simulatedFrameMs > 0.0)) {
-        std::fprintf(stderr, "usage: rainlap-bench [simulated frame time in ms, > 0]\n");
+    const long stretch = argc > 2 ? std::atol(argv[2]) : 0; // 0: whole laps
+    if (!(simulatedFrameMs > 0.0) || stretch < 0) {
+        std::fprintf(stderr, "usage: rainlap-bench [simulated frame time in ms, > 0] [frames per lap, > 0]\n");
         return 2;
     }
 
@@ -139,8 +249,8 @@ int main(int argc, char** argv)
     const int warmup = 20;
     // A lap is about 1,280 units; the vectors never grow inside a measured frame.
     const size_t capacity = static_cast<size_t>(4000.0 * 100.0 / simulatedFrameMs) + 100;
-    std::vector<double> day, night, dayCpu, nightCpu, updates;
-    for (std::vector<double>* v : {&day, &night, &dayCpu, &nightCpu})
+    std::vector<double> day, night, dayCpu, nightCpu, updates, layer, layerCpu;
+    for (std::vector<double>* v : {&day, &night, &dayCpu, &nightCpu, &layer, &layerCpu})
         v->reserve(capacity);
     updates.reserve(2 * capacity);
     long measuredAllocations = 0, measuredFrames = 0;
@@ -175,30 +285,58 @@ int main(int argc, char** argv)
         }
     };
 
-    // One lap: warm up, then measure every frame until the car passes the end.
-    auto lap = [&](std::vector<double>& into, std::vector<double>& cpuInto) {
-        for (int i = 0; i < warmup && !app.finished; ++i)
+    // One lap: warm up, then measure every frame until the car passes the end
+    // (or for the given stretch).
+    auto lap = [&](std::vector<double>& into, std::vector<double>& cpuInto, int warmFrames) {
+        for (int i = 0; i < warmFrames && !app.finished; ++i)
             frame(nullptr, nullptr);
-        while (!app.finished)
+        for (long measured = 0; !app.finished && (stretch == 0 || measured < stretch); ++measured)
             frame(&into, &cpuInto);
     };
 
-    lap(day, dayCpu);
-    keys.held = platform::Key::R; // the end screen: restart
-    frame(nullptr, nullptr);
+    frame(nullptr, nullptr); // the first frame, which ends start-up, is the day lap's first warm-up frame
+    ReferenceLayer reference;
+    auto layers = [&](int count) {
+        for (int i = 0; i < count + 5; ++i) {
+            const Clock::time_point start = Clock::now();
+            const double processBefore = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
+            reference.Draw(app.window);
+            glFinish();
+            if (i >= 5) { // the first few warm the layer up
+                layer.push_back(Ms(Clock::now() - start));
+                layerCpu.push_back((CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processBefore) / 1000.0);
+            }
+        }
+    };
+
+    layers(100);
+    lap(day, dayCpu, warmup - 1);
+    layers(100);
+    if (app.finished) {
+        keys.held = platform::Key::R; // the end screen: restart
+        frame(nullptr, nullptr);
+    }
     keys.held = platform::Key::H; // one press: night, which survives the restart
     frame(nullptr, nullptr);
     keys.held = platform::Key::Count;
-    lap(night, nightCpu);
+    lap(night, nightCpu, warmup);
+    layers(100);
 
     std::printf("frames day=%zu night=%zu simulated_frame_ms=%.0f cpu_ms day_p50=%.2f night_p50=%.2f renderer=%s\n",
                 day.size(), night.size(), simulatedFrameMs, Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const double layerMs = Percentile(layer, 0.5), layerCpuMs = Percentile(layerCpu, 0.5);
+    auto inLayers = [](double ms, double unit) { return unit > 0.0 ? ms / unit : 0.0; };
     std::printf("frame_ms day_p50=%.2f day_p99=%.2f night_p50=%.2f night_p99=%.2f startup_ms=%.0f "
-                "allocs_per_frame=%.2f update_us=%.1f\n",
+                "allocs_per_frame=%.2f update_us=%.1f cpu_day_p50=%.2f cpu_night_p50=%.2f layer_ms=%.2f "
+                "layer_cpu_ms=%.2f day_p50_layers=%.2f day_p99_layers=%.2f night_p50_layers=%.2f "
+                "night_p99_layers=%.2f cpu_day_p50_layers=%.2f cpu_night_p50_layers=%.2f\n",
                 Percentile(day, 0.5), Percentile(day, 0.99), Percentile(night, 0.5), Percentile(night, 0.99),
                 startupMs, measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0,
-                Percentile(updates, 0.5));
+                Percentile(updates, 0.5), Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5), layerMs, layerCpuMs,
+                inLayers(Percentile(day, 0.5), layerMs), inLayers(Percentile(day, 0.99), layerMs),
+                inLayers(Percentile(night, 0.5), layerMs), inLayers(Percentile(night, 0.99), layerMs),
+                inLayers(Percentile(dayCpu, 0.5), layerCpuMs), inLayers(Percentile(nightCpu, 0.5), layerCpuMs));
     std::fflush(stdout);
     // Leave without tearing the scene down: the context goes with the process.
     std::_Exit(0);

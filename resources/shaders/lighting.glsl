@@ -36,12 +36,26 @@
 // those bits alone, in index order, as often as the group needs and never less
 // than once.
 //
+// A program may instead be built for a list of lights chosen per draw: with
+// POINT_SLOTS (0 to 8) and SPOT_SLOTS (0 to 4) defined, gPointLights and
+// gSpotLights hold only that many slots, the draw puts in them the lights that
+// can reach what it draws (on, aimed, within range of its bounds), and every
+// slot is lit in turn, with no counts or on-switches read. An empty slot has a
+// negative range, so it reaches nothing. The slots are indexed by constants,
+// which llvmpipe reads once per group of fragments, and a draw pays only for
+// the slots it has.
+//
 // Only the lines below "#include_part" reach the including shader.
 #include_part
 
 #define MAX_DIRECTIONAL_LIGHTS 2
+#ifdef POINT_SLOTS
+#define MAX_POINT_LIGHTS max(POINT_SLOTS, 1)
+#define MAX_SPOT_LIGHTS max(SPOT_SLOTS, 1)
+#else
 #define MAX_POINT_LIGHTS 16
 #define MAX_SPOT_LIGHTS 4
+#endif
 
 struct LightAttenuation {
     float c0;
@@ -149,6 +163,7 @@ int DirectionalLightsShining()
     return bits;
 }
 
+#ifndef POINT_SLOTS
 // Bit i set: point light i is on and within its range of the fragment.
 int PointLightsReaching(vec3 worldPos)
 {
@@ -171,6 +186,8 @@ int PointLightsReaching(vec3 worldPos)
     return bits;
 }
 
+#endif
+
 // Whether spot light `light`, which is on and within range (L towards it), holds
 // the fragment inside its cone; also the cosines of the angle off the axis and
 // of the cut-off.
@@ -181,6 +198,7 @@ bool InsideCone(SpotLightData light, vec3 L, out float cosAngle, out float cosCu
     return !(cosAngle < cosCutOff);
 }
 
+#ifndef POINT_SLOTS
 // Bit i set: spot light i is aimed, on, within range and holds the fragment in its cone.
 int SpotLightsReaching(vec3 worldPos)
 {
@@ -200,6 +218,39 @@ int SpotLightsReaching(vec3 worldPos)
     }
     return bits;
 }
+
+#else
+// What point light `light` in a slot adds to the fragment: nothing beyond its range.
+vec3 PointSlot(PointLightData light, vec3 worldPos, vec3 N, vec3 V, vec3 albedo, float exponent)
+{
+    vec3 L;
+    float d;
+    TowardsLight(light.position, worldPos, L, d);
+    vec3 lit = vec3(0.0);
+    if (!(d > light.range))
+        lit = LightAttenuationAt(light.attenuation, d)
+            * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+    return lit;
+}
+
+// What spot light `light` in a slot adds: nothing beyond its range or outside its cone.
+vec3 SpotSlot(SpotLightData light, vec3 worldPos, vec3 N, vec3 V, vec3 albedo, float exponent)
+{
+    vec3 L;
+    float d;
+    float cosAngle;
+    float cosCutOff;
+    TowardsLight(light.position, worldPos, L, d);
+    vec3 lit = vec3(0.0);
+    if (!(d > light.range) && InsideCone(light, L, cosAngle, cosCutOff)) {
+        float towardsAxis = clamp((cosAngle - cosCutOff) / max(1.0 - cosCutOff, 1e-4), 0.0, 1.0);
+        float cone = light.expFactor > 0.0 ? pow(towardsAxis, light.expFactor) : 1.0;
+        lit = cone * LightAttenuationAt(light.attenuation, d)
+            * LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
+    }
+    return lit;
+}
+#endif
 
 vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
 {
@@ -223,6 +274,49 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
         bits &= bits - 1;
     } while (bits != 0);
 
+#ifdef POINT_SLOTS
+    // Written out per slot, so that every slot is read at a constant index.
+#define POINT_SLOT(i) result += PointSlot(gPointLights[i], worldPos, N, V, albedo, exponent);
+#define SPOT_SLOT(i) result += SpotSlot(gSpotLights[i], worldPos, N, V, albedo, exponent);
+#if POINT_SLOTS > 0
+    POINT_SLOT(0)
+#endif
+#if POINT_SLOTS > 1
+    POINT_SLOT(1)
+#endif
+#if POINT_SLOTS > 2
+    POINT_SLOT(2)
+#endif
+#if POINT_SLOTS > 3
+    POINT_SLOT(3)
+#endif
+#if POINT_SLOTS > 4
+    POINT_SLOT(4)
+#endif
+#if POINT_SLOTS > 5
+    POINT_SLOT(5)
+#endif
+#if POINT_SLOTS > 6
+    POINT_SLOT(6)
+#endif
+#if POINT_SLOTS > 7
+    POINT_SLOT(7)
+#endif
+#if SPOT_SLOTS > 0
+    SPOT_SLOT(0)
+#endif
+#if SPOT_SLOTS > 1
+    SPOT_SLOT(1)
+#endif
+#if SPOT_SLOTS > 2
+    SPOT_SLOT(2)
+#endif
+#if SPOT_SLOTS > 3
+    SPOT_SLOT(3)
+#endif
+#undef POINT_SLOT
+#undef SPOT_SLOT
+#else
     bits = PointLightsReaching(worldPos);
     do {
         if (bits != 0) {
@@ -249,5 +343,6 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
         }
         bits &= bits - 1;
     } while (bits != 0);
+#endif
     return result;
 }

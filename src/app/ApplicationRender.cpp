@@ -1,11 +1,17 @@
-// One frame: the sky box round the eye, every scene object in a fixed order,
-// the finish line at the end of the course, the on-screen text, the swap.
-// Each object's Render makes its own program current, sets its own uniforms
-// and leaves the frame's model-view stack as it found it.
+// One frame: every opaque scene object in a fixed order, the sky box round the
+// eye, the rain, the finish line at the end of the course, the on-screen text,
+// the swap. Each object's Render makes its own program current, sets its own
+// uniforms and leaves the frame's model-view stack as it found it.
+//
+// The sky comes after the opaque objects: it lies on the far plane and is drawn
+// with the depth test, so only the pixels nothing else covers are shaded, and
+// the picture is the one of drawing it first without depth writes. The rain,
+// which blends over whatever is behind it, comes after the sky.
 #include "app/Application.h"
 
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
+#include "lighting/LightSlotPrograms.h"
 #include "render/Camera.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
@@ -76,15 +82,8 @@ void Application::Render()
     main.SetUniform("material1.Ms", glm::vec3(0.0f));
     main.SetUniform("material1.shininess", 15.0f);
 
-    modelView.Push();
-    main.SetUniform("renderSkybox", 1);
-    modelView.Translate(camera->position);
-    main.SetUniform("matrices.modelViewMatrix", modelView.Top());
-    main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
-    skybox->Render();
-    main.SetUniform("renderSkybox", 0);
-    modelView.Pop();
-
+    // The ground's haze reads the horizon from the sky's cube map.
+    skybox->cubeMap.Bind(Skybox::kTextureUnit);
     // The finish line keeps the material set above. No second material is set
     // after the terrain: with the terrain's program current, the main program's
     // locations would name other uniforms of that program and overwrite them.
@@ -95,6 +94,17 @@ void Application::Render()
     coins->Render(modelView, *camera);
     track->Render(modelView, *camera);
     player->Render(modelView, *camera);
+
+    main.Use();
+    modelView.Push();
+    main.SetUniform("renderSkybox", 1);
+    modelView.Translate(camera->position);
+    main.SetUniform("matrices.modelViewMatrix", modelView.Top());
+    main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+    skybox->Render();
+    main.SetUniform("renderSkybox", 0);
+    modelView.Pop();
+
     rain->Render(modelView, *camera);
 
     main.Use();
@@ -112,6 +122,14 @@ void Application::Render()
 
     RenderHUD();
     window.SwapBuffers();
+
+    // The ground's and the road's programs sized for their lights are linked
+    // one per frame, once the first frame is on the screen; until then those
+    // draws use the programs with every light (the same picture).
+    static bool firstFrameShown = false;
+    if (firstFrameShown && !(terrain->slotPrograms && terrain->slotPrograms->BuildNext()) && track->slotPrograms)
+        track->slotPrograms->BuildNext();
+    firstFrameShown = true;
 }
 
 void Application::RenderHUD()

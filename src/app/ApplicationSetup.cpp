@@ -9,6 +9,7 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
+#include "lighting/LightSlotPrograms.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
 #include "render/OpenAssetImportMesh.h"
@@ -152,7 +153,12 @@ void Application::CreateTerrain()
     auto grass = LoadTexture("resources\\textures\\Terrain\\grassfloor01.jpg");
     auto dirt = LoadTexture("resources\\textures\\Terrain\\dirtpile01.jpg");
     const std::vector<TerrainLayer> layers = {{grass, 50.0f}, {dirt, 50.0f}};
-    terrain = std::make_shared<Terrain>(CreatePlaneMesh(2000.0f), map, layers, 10.0f, (*programs)[5]);
+    // 40-unit tiles: a street lamp's or a car lamp's reach (20) spans a few of them.
+    constexpr float kGroundSize = 2000.0f;
+    constexpr int kGroundTiles = 50;
+    terrain = std::make_shared<Terrain>(CreateTiledPlaneMesh(kGroundSize, kGroundTiles), map, layers, 10.0f,
+                                        (*programs)[5]);
+    terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(kShaderFiles[10], kShaderFiles[11]));
 }
 
 void Application::CreateTrack()
@@ -161,6 +167,8 @@ void Application::CreateTrack()
     path = BuildCoursePath();
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
+    // About 16 triangles is a few metres of road: a lamp's reach covers a few runs.
+    track->LightByChunks(16, std::make_unique<LightSlotPrograms>(kShaderFiles[4], kShaderFiles[5]));
 }
 
 void Application::CreateFloaties()

@@ -73,11 +73,17 @@ void Mesh::Upload()
 
 void Mesh::Draw()
 {
+    DrawRange(0, IndexCount());
+}
+
+void Mesh::DrawRange(GLsizei firstIndex, GLsizei count)
+{
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     SetUpAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glDrawElements(GL_TRIANGLES, IndexCount(), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t)));
     DisableAttributes();
 }
 

@@ -18,6 +18,8 @@ public:
 
     void Upload();
     void Draw();
+    // The triangles of `count` indices from index `firstIndex` on.
+    void DrawRange(GLsizei firstIndex, GLsizei count);
     void DrawInstanced(int32_t instanceCount);
 
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices.size()); }

@@ -127,10 +127,13 @@ Shader& Shader::operator=(Shader&& other) noexcept
     return *this;
 }
 
-bool Shader::Load(const std::string& fileName, GLenum stage)
+bool Shader::Load(const std::string& fileName, GLenum stage, const std::string& defines)
 {
     std::vector<std::string> lines;
-    if (!ReadSourceLines(fileName, false, lines)) {
+    const bool read = ReadSourceLines(fileName, false, lines);
+    if (read && !defines.empty())
+        lines.insert(lines.begin() + (lines.empty() ? 0 : 1), defines);
+    if (!read) {
         char message[1024];
         std::snprintf(message, sizeof message, "Cannot load shader\n%s\n", fileName.c_str());
         platform::ShowMessageBox("Error", message, platform::MessageIcon::Error);

@@ -20,8 +20,9 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    // Reads, creates and compiles the stage; true when it compiled.
-    bool Load(const std::string& fileName, GLenum stage);
+    // Reads, creates and compiles the stage; true when it compiled. `defines`
+    // (whole lines) go in right after the file's first line, its #version.
+    bool Load(const std::string& fileName, GLenum stage, const std::string& defines = std::string());
 
     // Appends the file's lines (line ends kept) to `lines`, following include
     // directives. False only when the file itself cannot be opened.

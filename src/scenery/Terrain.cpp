@@ -21,29 +21,52 @@ Terrain::Terrain(std::shared_ptr<Mesh> groundMesh, std::shared_ptr<CTexture> map
     }
 }
 
+void Terrain::LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms)
+{
+    if (!mesh)
+        return;
+    chunks = std::make_unique<LitMeshChunks>(*mesh, trianglesPerChunk);
+    slotPrograms = std::move(chunkPrograms);
+}
+
+void Terrain::SetUniforms(const ShaderProgram& target, const glm::mat4& modelView, const Camera& camera) const
+{
+    target.SetUniform("terrainMap", 0);
+    target.SetUniform("texture1", 1);
+    target.SetUniform("texture2", 2);
+    target.SetUniform("mapFactor", mapFactor);
+    target.SetUniform("terrainFactor1", terrainFactor1);
+    target.SetUniform("terrainFactor2", terrainFactor2);
+    target.SetUniform("camPosition", camera.position);
+    target.SetUniform("matrices.modelViewMatrix", modelView);
+    target.SetUniform("matrices.projMatrix", camera.perspective);
+}
+
 void Terrain::Render(MatrixStack& stack, Camera& camera)
 {
-    program->Use();
-    program->SetUniform("terrainMap", 0);
     if (terrainMap)
         terrainMap->Bind(0);
-    program->SetUniform("texture1", 1);
     if (texture1)
         texture1->Bind(1);
-    program->SetUniform("texture2", 2);
     if (texture2)
         texture2->Bind(2);
-    program->SetUniform("mapFactor", mapFactor);
-    program->SetUniform("terrainFactor1", terrainFactor1);
-    program->SetUniform("terrainFactor2", terrainFactor2);
 
     stack.Push();
     stack.Translate(glm::vec3(0.0f, -kDrop, 0.0f));
-    UploadLights(*program);
-    program->SetUniform("camPosition", camera.position);
-    program->SetUniform("matrices.modelViewMatrix", stack.Top());
-    program->SetUniform("matrices.projMatrix", camera.perspective);
-    if (mesh)
-        mesh->Draw();
+    if (chunks && slotPrograms) {
+        // The chunk boxes are where the lighting sees the ground (y = 0); the
+        // matrix adds the drop for the screen.
+        const glm::mat4 modelView = stack.Top();
+        chunks->Draw(*mesh, camera.perspective * modelView, *slotPrograms, *program,
+                     [&](const ShaderProgram& used) { SetUniforms(used, modelView, camera); });
+        program->Use();
+    } else {
+        program->Use();
+        UploadLights(*program);
+        SetUniforms(*program, stack.Top(), camera);
+        if (mesh)
+            mesh->Draw();
+    }
     stack.Pop();
 }
+

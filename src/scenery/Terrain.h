@@ -3,7 +3,15 @@
 // the road never fights it for depth. Two ground textures, each tiled at its
 // own factor, are mixed by a blend map (tiled at the map factor) in the terrain
 // program and lit by every light of the scene. Nothing changes after creation.
+//
+// Lit by chunks (LightByChunks; the mesh made by CreateTiledPlaneMesh), the
+// ground is drawn as runs of tiles (LitMeshChunks): tiles outside the view are
+// left out, and ground far from every lamp pays for the sun alone.
+#include "lighting/LightSlotPrograms.h"
+#include "lighting/LitMeshChunks.h"
 #include "scenery/TerrainLayer.h"
+
+#include <glm/mat4x4.hpp>
 
 #include <memory>
 #include <vector>
@@ -26,6 +34,10 @@ public:
     // texture2, and the stack as it came.
     void Render(MatrixStack& stack, Camera& camera);
 
+    // From now on the mesh is drawn in chunks of `trianglesPerChunk` triangles,
+    // with `chunkPrograms` built from the terrain's stages.
+    void LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms);
+
     // Declared so that destruction lets go of texture2, texture1, the map, then the mesh.
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<CTexture> terrainMap;
@@ -35,4 +47,9 @@ public:
     float terrainFactor1 = 0.0f;
     float terrainFactor2 = 0.0f;
     ShaderProgram* program = nullptr; // not owned
+    std::unique_ptr<LightSlotPrograms> slotPrograms; // both null while not lit by chunks
+    std::unique_ptr<LitMeshChunks> chunks;
+
+private:
+    void SetUniforms(const ShaderProgram& target, const glm::mat4& modelView, const Camera& camera) const;
 };

@@ -39,24 +39,42 @@ Track::Track(const std::vector<std::shared_ptr<PathSegment>>& pieces, float road
     texture->SetSamplerParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
+void Track::LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms)
+{
+    chunks.clear();
+    for (const auto& mesh : meshes)
+        chunks.emplace_back(*mesh, trianglesPerChunk);
+    slotPrograms = std::move(chunkPrograms);
+}
+
 void Track::Render(MatrixStack& stack, Camera& camera)
 {
-    program->Use();
     texture->Bind(0);
-    UploadLights(*program);
 
     // The strips are in world coordinates: the road's own transform is the identity.
     stack.Push();
     stack.Translate(glm::vec3(0.0f));
     stack.Scale(glm::vec3(1.0f));
+    const glm::mat4 modelView = stack.Top();
+    auto prepare = [&](const ShaderProgram& used) {
+        used.SetUniform("camPosition", camera.position);
+        used.SetUniform("matrices.projMatrix", camera.perspective);
+        used.SetUniform("matrices.modelViewMatrix", modelView);
+        used.SetUniform("tileFactor", kTileFactor);
+    };
 
-    program->SetUniform("camPosition", camera.position);
-    program->SetUniform("matrices.projMatrix", camera.perspective);
-    program->SetUniform("matrices.modelViewMatrix", stack.Top());
-    program->SetUniform("tileFactor", kTileFactor);
-
-    for (const auto& mesh : meshes)
-        mesh->Draw();
+    if (slotPrograms && chunks.size() == meshes.size()) {
+        const glm::mat4 clipFromWorld = camera.perspective * modelView;
+        for (size_t i = 0; i < meshes.size(); ++i)
+            chunks[i].Draw(*meshes[i], clipFromWorld, *slotPrograms, *program, prepare);
+        program->Use();
+    } else {
+        program->Use();
+        UploadLights(*program);
+        prepare(*program);
+        for (const auto& mesh : meshes)
+            mesh->Draw();
+    }
 
     stack.Pop();
 }

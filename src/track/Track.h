@@ -3,6 +3,12 @@
 // piece, built and uploaded once and drawn every frame with the tile-path
 // program and the scene's lights. The texture repeats every 60 units of
 // distance from the start of the course, continuously across pieces.
+//
+// Lit by chunks (LightByChunks), each piece is drawn in runs of a few metres
+// (LitMeshChunks): what is out of view is left out, and each run pays only for
+// the lights that reach it.
+#include "lighting/LightSlotPrograms.h"
+#include "lighting/LitMeshChunks.h"
 #include "track/PathSegment.h"
 
 #include <memory>
@@ -23,6 +29,10 @@ public:
 
     void Render(MatrixStack& stack, Camera& camera);
 
+    // From now on each piece is drawn in chunks of `trianglesPerChunk`
+    // triangles, with `chunkPrograms` built from the road's stages.
+    void LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms);
+
     // In this order so that destruction lets go of the texture first, then the
     // meshes (deleting their GL objects), then the pieces.
     std::vector<std::shared_ptr<PathSegment>> segments;
@@ -30,4 +40,6 @@ public:
     std::shared_ptr<CTexture> texture;
     float width;
     ShaderProgram* program; // not owned
+    std::unique_ptr<LightSlotPrograms> slotPrograms; // both empty while not lit by chunks
+    std::vector<LitMeshChunks> chunks;               // one per mesh
 };

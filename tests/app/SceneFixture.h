@@ -11,10 +11,13 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
+#include "lighting/LightSlotPrograms.h"
 #include "lighting/PointLight.h"
 #include "render/Camera.h"
 #include "scenery/ParticleSystem.h"
+#include "scenery/Terrain.h"
 #include "track/Path.h"
+#include "track/Track.h"
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
@@ -56,6 +59,10 @@ inline Application& SceneApp(testsupport::MessageRecorder& recorder)
         const size_t before = recorder.messages.size();
         app.window.clientRect = ClientRect{0, 0, kWidth, kHeight};
         app.Initialise();
+        // Every light-slot program built now, so the pictures show the draws that use them.
+        for (LightSlotPrograms* sized : {app.terrain->slotPrograms.get(), app.track->slotPrograms.get()})
+            while (sized && sized->BuildNext()) {
+            }
         SetUpMessages().assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
         SetUpPose() = Pose{app.camera->position, app.camera->viewPoint, app.camera->upVector};
         app.sceneReady = false;

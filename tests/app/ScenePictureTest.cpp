@@ -1,7 +1,10 @@
 // Pictures of the real scene, drawn on whatever GL the tests get (llvmpipe in
-// CI), compared with small reference images under a per-channel tolerance.
-// The frames are reduced to 200 x 150 by averaging 4 x 4 blocks before the
-// comparison, so a pixel's worth of rasteriser difference does not count.
+// CI), compared with small reference images. The frames are reduced to
+// 200 x 150 by averaging 4 x 4 blocks before the comparison, so a pixel's worth
+// of rasteriser difference does not count. A picture matches when, per colour
+// channel, its mean absolute difference from the reference is at most 1.5/255,
+// and at most 0.5 % of its pixels differ by more than 24/255 in any channel:
+// the same to the eye, whatever the renderer does on the way there.
 //
 // The references in tests/app/reference/ change only on purpose: run with
 // RAINLAP_UPDATE_REFERENCES=1 to rewrite them from the current pictures, look
@@ -25,7 +28,8 @@ constexpr int kScale = 4;
 constexpr int kSmallW = scenetest::kWidth / kScale;
 constexpr int kSmallH = scenetest::kHeight / kScale;
 constexpr int kChannelTolerance = 24;
-constexpr double kOutlierShare = 0.01; // rain and edges may differ in a few places
+constexpr double kOutlierShare = 0.005; // rain and edges may differ in a few places
+constexpr double kMeanTolerance = 1.5;
 
 // RGB, top row first, from RGBA bottom row first.
 using Rgb = std::vector<uint8_t>;
@@ -117,14 +121,22 @@ protected:
         ASSERT_TRUE(LoadPng(reference, expected))
             << "no 200 x 150 reference " << reference << " (RAINLAP_UPDATE_REFERENCES=1 writes it)";
         int outliers = 0, worst = 0;
+        double total[3] = {0.0, 0.0, 0.0};
         for (size_t i = 0; i < actual.size(); i += 3) {
             int difference = 0;
-            for (int c = 0; c < 3; ++c)
-                difference = std::max(difference, std::abs(int(actual[i + c]) - int(expected[i + c])));
+            for (int c = 0; c < 3; ++c) {
+                const int channel = std::abs(int(actual[i + c]) - int(expected[i + c]));
+                total[c] += channel;
+                difference = std::max(difference, channel);
+            }
             worst = std::max(worst, difference);
             outliers += difference > kChannelTolerance ? 1 : 0;
         }
-        EXPECT_LE(outliers, static_cast<int>(kOutlierShare * kSmallW * kSmallH))
+        const double pixels = kSmallW * kSmallH;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(total[c] / pixels, kMeanTolerance)
+                << name << ": mean difference of channel " << "RGB"[c] << "; see build/tests/pictures/" << name << ".png";
+        EXPECT_LE(outliers, static_cast<int>(kOutlierShare * pixels))
             << name << ": " << outliers << " of " << kSmallW * kSmallH << " pixels differ by more than "
             << kChannelTolerance << " (worst " << worst << "); see build/tests/pictures/" << name << ".png";
     }
@@ -242,4 +254,25 @@ TEST_F(ScenePicture, TheFramesAfterARestartShowTheSceneInEveryView)
             EXPECT_LT(ClearColourShare(Frame()), 0.5);
         }
     }
+}
+
+TEST_F(ScenePicture, RoadAmongLitStreetLampsAtNight)
+{
+    Press(platform::Key::H, 1);
+    ASSERT_FALSE(app->isDay);
+    // Between the lamps at 200 (left) and 250 (right), with more ahead.
+    while (app->player->distance < 185.0f)
+        Drive(1, 100.0);
+    Drive(60, 16.0);
+    Matches("street_lamps_night", Frame());
+}
+
+TEST_F(ScenePicture, CarInTheRainCloseUp)
+{
+    // Behind the car on its left, a little above it, while the first second of
+    // rain falls round it.
+    app->cameraController->offset = glm::vec3(-4.0f, 1.5f, 2.5f);
+    Drive(60, 16.0);
+    ASSERT_GT(app->rain->aliveCount, 0);
+    Matches("rain_close_up", Frame());
 }
