@@ -56,8 +56,10 @@ bool FliesFree(Scene& scene, CameraController& controller)
     const glm::vec3 glide = controller.smoothedPosition;
     const glm::vec3 eye = scene.camera.position;
     scene.keys.Press(Key::W);
+    platform::NextInputFrame();
     controller.Update(100.0f);
     scene.keys.Release(Key::W);
+    platform::NextInputFrame();
     return controller.smoothedPosition == glide && glm::distance(scene.camera.position, eye) > 1.0f &&
            scene.camera.viewPoint != scene.car->centre + glm::vec3(0.0f, 2.0f, 0.0f);
 }
