@@ -91,6 +91,7 @@ int Application::Run()
 {
     if (!OpenWindow())
         return 1;
+    window.PaceSwapsToDisplay();
     Initialise();
     timer->Start();
     const int code = MainLoop();
@@ -120,6 +121,7 @@ int Application::MainLoop()
                 timer = new FrameTimer();
             timer->Start();
             Update();
+            window.BeginFrame();
             Render();
             frameTime = timer->Elapsed();
             ++framesRun;
@@ -136,8 +138,7 @@ void Application::HandleEvent(const platform::Event& event)
         platform::PostQuitMessage(0);
         break;
     case platform::EventType::Resized:
-        window.UpdateClientRect();
-        break;
+        break; // the frame keeps its size; every frame is scaled to the window's size as it stands
     case platform::EventType::Activated:
         active = true;
         if (timer)
@@ -149,6 +150,8 @@ void Application::HandleEvent(const platform::Event& event)
     case platform::EventType::KeyDown:
         if (event.key == platform::KeyCode::Escape)
             platform::PostQuitMessage(0);
+        else if ((event.key == platform::KeyCode::F11 || event.key == platform::KeyCode::AltEnter) && !event.repeat)
+            window.ToggleFullScreen();
         else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio)
             audio->PlayEventSound();
         break; // every other key is swallowed

@@ -1,6 +1,7 @@
 #include "app/OpenGLWindow.h"
 
 #include "platform/MessageBox.h"
+#include "platform/SwapInterval.h"
 
 #include <GL/glew.h>
 
@@ -40,7 +41,7 @@ void OpenGLWindow::Create(std::string title)
     platform::GLRequest request;
     request.major = requestedMajor;
     request.minor = requestedMinor;
-    window->Open(title, 0, 0, 800, 600, request);
+    window->Open(title, 0, 0, kFrameWidth, kFrameHeight, request);
     if (window->HasWindow() && !window->HasContext()) {
         char text[256];
         char caption[256];
@@ -50,28 +51,47 @@ void OpenGLWindow::Create(std::string title)
         std::snprintf(caption, sizeof caption, "OpenGL %d.%d Not Supported", requestedMajor, requestedMinor);
         platform::ShowMessageBox(caption, text, platform::MessageIcon::Information);
     }
-    UpdateClientRect();
+    clientRect = ClientRect{0, 0, kFrameWidth, kFrameHeight};
     window->TakeFocus();
-    if (window->HasContext())
+    if (window->HasContext()) {
         while (glGetError() != GL_NO_ERROR) {} // glewInit's leftovers belong to nobody
+        scaler = std::make_unique<FrameScaler>(kFrameWidth, kFrameHeight);
+    }
+}
+
+void OpenGLWindow::BeginFrame()
+{
+    if (!scaler)
+        return;
+    int width = 0, height = 0;
+    window->ClientSize(width, height);
+    scaler->BeginFrame(width, height);
+}
+
+void OpenGLWindow::ToggleFullScreen()
+{
+    if (window)
+        window->ToggleFullScreen();
 }
 
 void OpenGLWindow::SwapBuffers()
 {
+    if (scaler)
+        scaler->EndFrame();
     if (window)
         window->Swap();
 }
 
-void OpenGLWindow::UpdateClientRect()
+int OpenGLWindow::PaceSwapsToDisplay()
 {
-    int width = 0, height = 0;
-    if (window)
-        window->ClientSize(width, height);
-    clientRect = ClientRect{0, 0, width, height};
+    if (!window)
+        return 0;
+    return platform::RequestPacedSwaps([this](int interval) { return window->SetSwapInterval(interval); });
 }
 
 void OpenGLWindow::Release()
 {
+    scaler.reset();
     if (window)
         window->Close();
     window.reset();

@@ -50,13 +50,22 @@ void PlayerController::CreateLamps()
     AddLight(rightLamp);
 }
 
-void PlayerController::Steer(float dt)
+PlayerController::Steering PlayerController::SteeringFromInput()
 {
-    // Both keys held: the left step and its clamp come first, then the right step.
-    if (IsKeyDown(Key::Left) || IsKeyDown(Key::A))
-        lateralOffset = std::min(lateralOffset + dt * steerRate, kMaxLateralOffset);
-    if (IsKeyDown(Key::Right) || IsKeyDown(Key::D))
-        lateralOffset = std::max(lateralOffset - dt * steerRate, -kMaxLateralOffset);
+    const float stick = platform::CurrentInput().move.x;
+    Steering steering;
+    steering.left = IsKeyDown(Key::Left) || IsKeyDown(Key::A) ? 1.0f : std::max(0.0f, -stick);
+    steering.right = IsKeyDown(Key::Right) || IsKeyDown(Key::D) ? 1.0f : std::max(0.0f, stick);
+    return steering;
+}
+
+void PlayerController::Steer(float dt, Steering steering)
+{
+    // Both ways at once: the left step and its clamp come first, then the right step.
+    if (steering.left > 0.0f)
+        lateralOffset = std::min(lateralOffset + dt * steerRate * steering.left, kMaxLateralOffset);
+    if (steering.right > 0.0f)
+        lateralOffset = std::max(lateralOffset - dt * steerRate * steering.right, -kMaxLateralOffset);
 }
 
 void PlayerController::SwitchLampsOnKey()
@@ -86,7 +95,7 @@ void PlayerController::UpdateHeading()
 void PlayerController::Update(float frameTimeMs)
 {
     const float dt = frameTimeMs / 1000.0f;
-    Steer(dt);
+    Steer(dt, SteeringFromInput());
     SwitchLampsOnKey();
 
     distance += dt * speed;

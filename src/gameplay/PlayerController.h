@@ -3,7 +3,9 @@
 // constant speed, at a distance along the centre line and a lateral offset that
 // the steering keys change within the road. Everything else (position, heading,
 // the two front lamps, the rain emitter above the road ahead) is derived from
-// the path every update. F switches both lamps, once per press.
+// the path every update. F switches both lamps, once per press. A controller's
+// stick steers like the keys, as hard as it is pushed: full deflection is as
+// fast as a key, never faster, keys and stick together included.
 //
 // Update needs no GL; Render draws the car model with the basic-light program.
 #include "lighting/SpotLight.h"
@@ -24,6 +26,14 @@ public:
     // Makes the two lamps and adds them to the scene's spot-light list.
     PlayerController(std::shared_ptr<Path> path, OpenAssetImportMesh* model, ShaderProgram* program,
                      std::shared_ptr<ParticleSystem> rain);
+
+    // How hard the player steers each way this frame, 0 to 1 (a key is 1).
+    struct Steering {
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+    // From this frame's input: the steering keys and the left stick's sideways deflection.
+    static Steering SteeringFromInput();
 
     void CreateLamps();
     // frameTimeMs: the duration of the last frame in milliseconds.
@@ -51,7 +61,7 @@ public:
     std::shared_ptr<ParticleSystem> rain;
 
 private:
-    void Steer(float dt);
+    void Steer(float dt, Steering steering);
     void SwitchLampsOnKey();
     void UpdateHeading();
 };

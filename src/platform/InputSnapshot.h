@@ -1,6 +1,7 @@
 #pragma once
 // What the game's keys did over one frame: which are held, and which went down
-// since the frame before. Keys are polled once a frame, so a press and release
+// since the frame before; a game controller's buttons count as the keys they
+// stand for, and its sticks ride along. Keys are polled once a frame, so a press and release
 // that both fall between two frames would otherwise never be seen; here a key
 // that went down counts as down for the next frame, once, even when it is
 // already up again. Each press also acts once however many times a frame asks
@@ -13,6 +14,13 @@ namespace platform {
 // The keys the game reads. Letters are the keys with that label in the
 // keyboard layout in use, wherever they sit.
 enum class Key { Left, Right, Up, Down, A, D, W, S, F, H, R, V, Count };
+
+// A stick's deflection beyond its dead zone, each axis from -1 to 1: x to the
+// right, y forward (away from the player). Zero inside the dead zone.
+struct Stick {
+    float x = 0.0f;
+    float y = 0.0f;
+};
 
 // A set of keys, one bit per key.
 using KeyBits = std::uint32_t;
@@ -32,6 +40,10 @@ public:
 
     KeyBits held = 0;
     KeyBits pressed = 0;
+    // A game controller's sticks, as they stand when the frame starts: the left
+    // one steers and moves the free view, the right one turns the free view.
+    Stick move;
+    Stick look;
 
 private:
     KeyBits taken = 0;

@@ -1,5 +1,7 @@
 #include "platform/Keyboard.h"
 
+#include "platform/Gamepad.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -65,7 +67,11 @@ void NextInputFrame()
         if (current->IsDown(static_cast<Key>(i)))
             held |= KeyBit(static_cast<Key>(i));
     }
-    snapshot = InputSnapshot::Next(snapshot, held, current->TakePresses());
+    Gamepad& pad = GetGamepad();
+    held |= pad.Held();
+    snapshot = InputSnapshot::Next(snapshot, held, current->TakePresses() | pad.TakePresses());
+    snapshot.move = pad.Move();
+    snapshot.look = pad.Look();
 }
 
 InputSnapshot& CurrentInput() { return snapshot; }

@@ -24,8 +24,8 @@ Keyboard& GetKeyboard();
 // Either way input starts afresh: nothing held, nothing pressed.
 void SetKeyboard(Keyboard* keyboard);
 
-// Builds this frame's snapshot from the keyboard in use. Once per frame, before
-// anything reads a key.
+// Builds this frame's snapshot from the keyboard and the game controllers in
+// use. Once per frame, before anything reads a key.
 void NextInputFrame();
 // This frame's snapshot.
 InputSnapshot& CurrentInput();

@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 
 #include <SDL.h>
@@ -16,7 +17,8 @@ public:
     bool Poll(Event& event) override
     {
         event = Event{};
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        // Controllers deliver events without a window (the controller tests have none).
+        if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0)
             return false;
         SDL_Event e;
         if (SDL_PollEvent(&e) == 0)
@@ -39,6 +41,8 @@ private:
     static void Translate(const SDL_Event& e, Event& event)
     {
         event.type = EventType::Other;
+        if (TranslateGamepadEvent(e, event))
+            return;
         if (quitEventType != 0 && e.type == quitEventType) {
             event.type = EventType::QuitMessage;
             event.code = e.user.code;
@@ -61,6 +65,12 @@ private:
             case SDLK_ESCAPE: event.key = KeyCode::Escape; break;
             case SDLK_1: event.key = KeyCode::Digit1; break;
             case SDLK_F1: event.key = KeyCode::F1; break;
+            case SDLK_F11: event.key = KeyCode::F11; break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if ((e.key.keysym.mod & KMOD_ALT) != 0)
+                    event.key = KeyCode::AltEnter;
+                break;
             default: event.key = KeyCode::Other; break;
             }
         }
@@ -82,7 +92,10 @@ bool InitVideo()
     // Closing the window is the game's own decision (it quits with code 0), so
     // SDL must not turn signals into quit events behind its back.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    InitGamepads();
+    return true;
 }
 
 struct Window::Impl {
@@ -109,7 +122,7 @@ bool Window::Open(const std::string& title, int x, int y, int width, int height,
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.minor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         request.core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    impl->window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    impl->window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (impl->window == nullptr)
         return false;
     impl->context = SDL_GL_CreateContext(impl->window);
@@ -130,10 +143,27 @@ void Window::ClientSize(int& width, int& height) const
         SDL_GL_GetDrawableSize(impl->window, &width, &height);
 }
 
+void Window::ToggleFullScreen()
+{
+    if (impl->window != nullptr)
+        SDL_SetWindowFullscreen(impl->window, IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::IsFullScreen() const
+{
+    return impl->window != nullptr &&
+           (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Window::Swap()
 {
     if (impl->window != nullptr)
         SDL_GL_SwapWindow(impl->window);
+}
+
+bool Window::SetSwapInterval(int interval)
+{
+    return impl->context != nullptr && SDL_GL_SetSwapInterval(interval) == 0;
 }
 
 void Window::ReleaseContext()

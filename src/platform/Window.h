@@ -18,7 +18,8 @@ enum class EventType {
     Other
 };
 
-enum class KeyCode { Other, Escape, Digit1, F1 };
+// AltEnter: Enter with either Alt key held.
+enum class KeyCode { Other, Escape, Digit1, F1, F11, AltEnter };
 
 struct Event {
     EventType type = EventType::None;
@@ -56,13 +57,21 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Opens the window (client area width x height at x, y), shown, with the
-    // pixel format of `request`, and then tries to make the context current.
+    // Opens the window (client area width x height at x, y), shown and
+    // resizable, with the pixel format of `request`, and then tries to make the
+    // context current.
     bool Open(const std::string& title, int x, int y, int width, int height, const GLRequest& request);
     bool HasWindow() const;
     bool HasContext() const;
+    // The drawable size in pixels, whatever the window has been resized to.
     void ClientSize(int& width, int& height) const;
+    // Between a window and full screen on the desktop's own display mode (the
+    // display's resolution is never changed).
+    void ToggleFullScreen();
+    bool IsFullScreen() const;
     void Swap();
+    // The swap interval of the current context (0 unpaced, 1 paced, -1 adaptive); false when refused.
+    bool SetSwapInterval(int interval);
     void ReleaseContext();
     void Close();
     // Gives the window the keyboard focus and hides the cursor over it.
@@ -86,7 +95,8 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// The video system must be up before any window, dialog or key query.
+// The video system must be up before any window, dialog or key query. Game
+// controllers start with it (the game goes on without them if they cannot).
 bool InitVideo();
 
 } // namespace platform

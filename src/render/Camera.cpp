@@ -49,6 +49,7 @@ void Camera::Update(double elapsed)
     if (glm::length(side) > kDegenerate)
         sideVector = glm::normalize(side);
     TurnByMouse();
+    TurnByStick(elapsed);
     MoveByKeys(elapsed);
 }
 
@@ -62,7 +63,21 @@ void Camera::TurnByMouse()
 
     const float yaw = static_cast<float>(kMouseRest.x - at.x) / 10000.0f * 180.0f / 3.1415927f;
     const float pitch = static_cast<float>(kMouseRest.y - at.y) / 10000.0f * 180.0f / 3.1415927f;
+    Turn(yaw, pitch);
+}
 
+void Camera::TurnByStick(double elapsed)
+{
+    const platform::Stick look = platform::CurrentInput().look;
+    if (look.x == 0.0f && look.y == 0.0f)
+        return;
+    const float step = kStickTurnRate * static_cast<float>(elapsed / 1000.0);
+    // Pushed right turns right, pushed forward looks up, as the mouse does.
+    Turn(-look.x * step, look.y * step);
+}
+
+void Camera::Turn(float yaw, float pitch)
+{
     // The pitch is measured from the view itself, so that a turn never takes the
     // view past kMaxPitch, whatever pose the follow views left behind: a step that
     // would is shortened to what is left, and the side vector never vanishes.
@@ -95,6 +110,12 @@ void Camera::MoveByKeys(double elapsed)
         MoveSideways(-elapsed);
     if (IsKeyDown(Key::Right) || IsKeyDown(Key::D))
         MoveSideways(elapsed);
+    // The left stick flies the same way, as fast as a key at full deflection.
+    const platform::Stick move = platform::CurrentInput().move;
+    if (move.y != 0.0f)
+        MoveAlongView(move.y * elapsed);
+    if (move.x != 0.0f)
+        MoveSideways(move.x * elapsed);
 }
 
 void Camera::TurnViewPoint(float angle, const glm::vec3& axis)

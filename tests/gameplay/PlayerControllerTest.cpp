@@ -1,5 +1,5 @@
 // The player's car without a window: the start pose on the course, steering
-// within the road, the F latch for the lamps, the distance per frame, and the
+// within the road (keys, d-pad and stick), the F latch for the lamps, the distance per frame, and the
 // heading straight along z.
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
@@ -86,6 +86,8 @@ TEST(PlayerController, SteersWithinTheRoadAtFiveUnitsPerSecond)
         float frameMs;
         int frames;
         float expected;
+        float stickX = 0.0f;             // a controller's left stick, -1 (left) to 1
+        platform::KeyBits padHeld = 0;   // a controller's buttons, as keys
     };
     const Case cases[] = {
         {"left for a second at 60 Hz", {Key::Left}, 0.0f, 1000.0f / 60.0f, 60, 2.5f},
@@ -97,12 +99,22 @@ TEST(PlayerController, SteersWithinTheRoadAtFiveUnitsPerSecond)
         {"A and D, away from the limits", {Key::A, Key::D}, -1.0f, 16.0f, 10, -1.0f},
         {"both near the left edge: clamp then step right", {Key::Left, Key::Right}, 2.4f, 100.0f, 1, 2.0f},
         {"no key", {}, 1.25f, 16.0f, 10, 1.25f},
+        {"stick half left for a tenth", {}, 0.0f, 20.0f, 5, 0.25f, -0.5f},
+        {"stick fully right for a tenth: as fast as a key", {}, 0.0f, 20.0f, 5, -0.5f, 1.0f},
+        {"stick fully left for a second: held at the edge", {}, 0.0f, 1000.0f / 60.0f, 60, 2.5f, -1.0f},
+        {"stick and key the same way: no faster than the key", {Key::Left}, 0.0f, 20.0f, 5, 0.5f, -1.0f},
+        {"key left, stick a quarter right: left step, then right by the deflection", {Key::A}, 0.0f, 100.0f, 1,
+         0.375f, 0.25f},
+        {"d-pad left: the left arrow", {}, 0.0f, 20.0f, 5, 0.5f, 0.0f, platform::KeyBit(Key::Left)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedKeyboard keys;
+        testsupport::ScriptedGamepad pad;
         for (Key k : c.held)
             keys.Press(k);
+        pad.move.x = c.stickX;
+        pad.held = c.padHeld;
         platform::NextInputFrame();
         PlayerController car(BuildCoursePath(), nullptr, nullptr, nullptr);
         car.lateralOffset = c.startOffset;

@@ -1,4 +1,4 @@
-// The free-view camera driven through the platform's scripted cursor and keys,
+// The free-view camera driven through the platform's scripted cursor, keys and controller,
 // its moves, the pitch limit, and the two projections.
 #include "render/Camera.h"
 
@@ -159,6 +159,44 @@ TEST_F(CameraTest, KeysMoveAlongViewAndSideways)
         camera.Update(10.0);
         EXPECT_NEAR(glm::length(camera.position - (glm::vec3(0, 2, 0) + c.offset)), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::length(camera.viewPoint - (glm::vec3(0, 2, -10) + c.offset)), 0.0f, 1e-5f);
+    }
+}
+
+// In the free view a controller's left stick flies like the keys, as far as it
+// is pushed, and the right stick turns: right turns right, forward looks up,
+// at kStickTurnRate when fully pushed, within the pitch limit.
+TEST_F(CameraTest, ControllerSticksFlyAndTurnTheFreeView)
+{
+    testsupport::ScriptedGamepad pad;
+    struct Case {
+        const char* name;
+        platform::Stick move, look;
+        double elapsedMs;
+        glm::vec3 position, viewPoint;
+    };
+    const float s1 = std::sin(1.0f), c1 = std::cos(1.0f);
+    const float sHalf = std::sin(0.5f), cHalf = std::cos(0.5f);
+    const float sMax = std::sin(Camera::kMaxPitch), cMax = std::cos(Camera::kMaxPitch);
+    const Case cases[] = {
+        {"left stick forward", {0, 1}, {}, 10.0, {0, 2, -5}, {0, 2, -15}},
+        {"left stick half back", {0, -0.5f}, {}, 10.0, {0, 2, 2.5f}, {0, 2, -7.5f}},
+        {"left stick right", {1, 0}, {}, 10.0, {5, 2, 0}, {5, 2, -10}},
+        {"left stick half left", {-0.5f, 0}, {}, 10.0, {-2.5f, 2, 0}, {-2.5f, 2, -10}},
+        {"right stick right for half a second", {}, {1, 0}, 500.0, {0, 2, 0}, {10 * s1, 2, -10 * c1}},
+        {"right stick half left for a second", {}, {-0.5f, 0}, 1000.0, {0, 2, 0}, {-10 * s1, 2, -10 * c1}},
+        {"right stick half forward for half a second", {}, {0, 0.5f}, 500.0, {0, 2, 0}, {0, 2 + 10 * sHalf, -10 * cHalf}},
+        {"right stick back for long: stops at the limit", {}, {0, -1}, 5000.0, {0, 2, 0}, {0, 2 - 10 * sMax, -10 * cMax}},
+        {"sticks at rest", {}, {}, 1000.0, {0, 2, 0}, {0, 2, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pad.move = c.move;
+        pad.look = c.look;
+        platform::NextInputFrame();
+        camera.Update(c.elapsedMs);
+        EXPECT_NEAR(glm::length(camera.position - c.position), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(camera.viewPoint - c.viewPoint), 0.0f, 1e-4f);
     }
 }
 

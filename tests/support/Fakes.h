@@ -1,8 +1,9 @@
 #pragma once
-// Stand-ins for the platform services: scripted keys, cursor, clock and random
-// draws, and a recorder of message boxes. Each installs itself for its lifetime.
+// Stand-ins for the platform services: scripted keys, game controller, cursor,
+// clock and random draws, and a recorder of message boxes. Each installs itself for its lifetime.
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/RandomSource.h"
@@ -33,6 +34,27 @@ public:
     void Tap(platform::Key key) { taps |= platform::KeyBit(key); }
     std::set<platform::Key> held;
     platform::KeyBits taps = 0;
+};
+
+// A game controller: buttons held (as the keys they stand for), taps, and the
+// two sticks' deflections.
+class ScriptedGamepad : public platform::Gamepad {
+public:
+    ScriptedGamepad() { platform::SetGamepad(this); }
+    ~ScriptedGamepad() override { platform::SetGamepad(nullptr); }
+    platform::KeyBits Held() const override { return held; }
+    platform::KeyBits TakePresses() override
+    {
+        const platform::KeyBits taken = taps;
+        taps = 0;
+        return taken;
+    }
+    platform::Stick Move() const override { return move; }
+    platform::Stick Look() const override { return look; }
+    platform::KeyBits held = 0;
+    platform::KeyBits taps = 0;
+    platform::Stick move;
+    platform::Stick look;
 };
 
 class ScriptedCursor : public platform::Cursor {

@@ -1,0 +1,117 @@
+"""Any window size on the real game: a window resized to a wider, a taller and
+a larger shape shows the 800 x 600 picture scaled to fit with black bars, and
+back at 800 x 600 the picture fills the window again. Runs on an X server of
+its own, wider than the picture's shape.
+
+Full screen (F11, Alt+Enter) is not checked here: without a window manager
+nobody carries out a full-screen request on X, while SDL already reports the
+screen's size; a test of it needs a window manager on the test display."""
+import contextlib
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from rainlap_e2e import Game, fail, key, mean_brightness, screenshot, wait_window
+
+SCREEN = (1280, 720)
+
+
+@contextlib.contextmanager
+def wide_display():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as pipe:
+        number = pipe.readline().decode().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        raise AssertionError("Xvfb did not start")
+    previous = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = ":" + number
+    try:
+        yield
+    finally:
+        if previous is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = previous
+        server.terminate()
+        server.wait()
+
+
+def size(window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if "Geometry:" in line:
+            w, h = line.split()[-1].split("x")
+            return int(w), int(h)
+    return None
+
+
+def wait_for(what, check, timeout=60):
+    """Polls `check` (a function returning (ok, detail)) until it holds; frames
+    come as fast as the machine allows, so only the deadline is generous."""
+    end = time.time() + timeout
+    detail = None
+    while time.time() < end:
+        ok, detail = check()
+        if ok:
+            return detail
+        time.sleep(0.3)
+    fail("%s: %s" % (what, detail))
+
+
+def shows_with_bars(window, shot, box, width, height):
+    """The picture fills `box` (x, y, w, h) of a width x height window and
+    everything outside it is black."""
+    x, y, w, h = box
+    screenshot(window, shot)
+    bars = []
+    if x > 0:
+        bars += ["%dx%d+0+0" % (x, height), "%dx%d+%d+0" % (width - x - w, height, x + w)]
+    if y > 0:
+        bars += ["%dx%d+0+0" % (width, y), "%dx%d+0+%d" % (width, height - y - h, y + h)]
+    bar_light = max([mean_brightness(shot, g) for g in bars] or [0.0])
+    # The picture's own edges: its left, right, top and bottom strips are lit.
+    strips = ["8x%d+%d+%d" % (h, x, y), "8x%d+%d+%d" % (h, x + w - 8, y),
+              "%dx8+%d+%d" % (w, x, y), "%dx8+%d+%d" % (w, x, y + h - 8)]
+    picture_light = min(mean_brightness(shot, g) for g in strips)
+    ok = bar_light < 0.01 and picture_light > 0.05
+    return ok, "bars %.3f (want black), picture edges %.3f (want lit)" % (bar_light, picture_light)
+
+
+def main(build_dir):
+    shots = tempfile.mkdtemp(prefix="rainlap-window-size-")
+    game = Game(build_dir)
+    try:
+        window = wait_window("OpenGL Template", game=game)
+        wait_for("the 800 x 600 window", lambda: (size(window) == (800, 600), size(window)))
+        wait_for("the window's own picture", lambda: shows_with_bars(
+            window, os.path.join(shots, "window.png"), (0, 0, 800, 600), 800, 600))
+
+        for width, height, box in [(1000, 600, (100, 0, 800, 600)), (800, 700, (0, 50, 800, 600)),
+                                   (1280, 720, (160, 0, 960, 720)), (800, 600, (0, 0, 800, 600))]:
+            subprocess.run(["xdotool", "windowsize", window, str(width), str(height)], check=True)
+            wait_for("the window resized to %d x %d" % (width, height),
+                     lambda: (size(window) == (width, height), size(window)))
+            wait_for("the picture in %s of the %d x %d window, black round it" % (box, width, height),
+                     lambda: shows_with_bars(window, os.path.join(shots, "%dx%d.png" % (width, height)),
+                                             box, width, height))
+
+        key("Escape")
+        code = game.wait_exit(60)
+        if code != 0:
+            fail("exit code %s after Escape" % code)
+    finally:
+        game.kill()
+    print("ok; pictures in", shots)
+
+
+if __name__ == "__main__":
+    with wide_display():
+        main(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build"))
