@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from rainlap_e2e import Game, fail, key, mean_brightness, private_display, screenshot, wait_window
+from rainlap_e2e import Game, fail, key, mean_brightness, private_display, screenshot
 
 GROUND = "800x150+0+450"  # the road and grass below the horizon in the first view
 DEADLINE = 60.0
@@ -45,7 +45,9 @@ class Watch:
 
 
 def started(game, folder):
-    watch = Watch(wait_window("OpenGL Template", game=game), folder)
+    if not game.start_up():
+        fail("the game did not start: %s" % "; ".join(game.problems))
+    watch = Watch(game.window, folder)
     # The window shows before the first frame; the day is there once the ground is lit.
     day = watch.until("the first frames", lambda b: b > 0.15)
     return watch, max(day, watch.ground())

@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from rainlap_e2e import Game, fail, key, mean_brightness, screenshot, wait_window
+from rainlap_e2e import Game, fail, key, mean_brightness, screenshot
 
 SCREEN = (1280, 720)
 
@@ -89,7 +89,9 @@ def main(build_dir):
     shots = tempfile.mkdtemp(prefix="rainlap-window-size-")
     game = Game(build_dir)
     try:
-        window = wait_window("OpenGL Template", game=game)
+        if not game.start_up():
+            fail("the game did not start: %s" % "; ".join(game.problems))
+        window = game.window
         wait_for("the 800 x 600 window", lambda: (size(window) == (800, 600), size(window)))
         wait_for("the window's own picture", lambda: shows_with_bars(
             window, os.path.join(shots, "window.png"), (0, 0, 800, 600), 800, 600))
