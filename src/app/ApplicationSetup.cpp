@@ -158,7 +158,10 @@ void Application::CreateTerrain()
     constexpr int kGroundTiles = 50;
     terrain = std::make_shared<Terrain>(CreateTiledPlaneMesh(kGroundSize, kGroundTiles), map, layers, 10.0f,
                                         (*programs)[5]);
-    terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(kShaderFiles[10], kShaderFiles[11]));
+    // The sized programs are built from the same files; when those did not make a
+    // program, they were reported once already and the sizes would only fail again.
+    if ((*programs)[5]->linked)
+        terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(kShaderFiles[10], kShaderFiles[11]));
 }
 
 void Application::CreateTrack()
@@ -168,7 +171,8 @@ void Application::CreateTrack()
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
     // About 16 triangles is a few metres of road: a lamp's reach covers a few runs.
-    track->LightByChunks(16, std::make_unique<LightSlotPrograms>(kShaderFiles[4], kShaderFiles[5]));
+    if ((*programs)[2]->linked)
+        track->LightByChunks(16, std::make_unique<LightSlotPrograms>(kShaderFiles[4], kShaderFiles[5]));
 }
 
 void Application::CreateFloaties()

@@ -45,10 +45,6 @@ void LightSlotPrograms::Build(int pointSize, int spotSize)
         if (program->Link())
             programs[pointSize][spotSize] = std::move(program);
     }
-    // The program keeps what it needs of its stages.
-    for (const Shader* stage : {&vertex, &fragment})
-        if (stage->handle)
-            glDeleteShader(stage->handle);
 }
 
 bool LightSlotPrograms::BuildNext()
