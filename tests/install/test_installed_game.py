@@ -17,7 +17,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 from install_checks import ICON_SIZES, fail, run  # noqa: E402
-from rainlap_e2e import private_display, read_text, screenshot, wait_window  # noqa: E402
+from rainlap_e2e import Windows, private_display, read_text, screenshot  # noqa: E402
 
 MAIN_WINDOW = "OpenGL Template"
 COINS_LINE, WHITE = "300x80+0+0", "rgb(255,255,255)"
@@ -61,9 +61,20 @@ def check_metadata(prefix):
     return entry["Exec"]
 
 
+def wait_main_window(windows, timeout):
+    """The id of the game's window, from its map event."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        got = windows.next_event(min(1.0, max(0.0, deadline - time.time())))
+        if got and got[0] == "map" and windows.name(got[1]) == MAIN_WINDOW:
+            return hex(got[1].id)
+    raise AssertionError("window %r did not appear within %d s" % (MAIN_WINDOW, timeout))
+
+
 def start_and_quit(command, path_dir, cwd):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""))
     log = tempfile.TemporaryFile()
+    windows = Windows()  # before the game starts, so its window's map is seen
     game = subprocess.Popen(command.split(), cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT)
 
     def output():
@@ -72,7 +83,7 @@ def start_and_quit(command, path_dir, cwd):
 
     try:
         try:
-            window = wait_window(MAIN_WINDOW, timeout=60)
+            window = wait_main_window(windows, 60)
         except AssertionError as e:
             fail("%s (game %s)\n%s" % (e, "running" if game.poll() is None else "exited %s" % game.returncode,
                                        output()))
@@ -96,6 +107,7 @@ def start_and_quit(command, path_dir, cwd):
         if game.poll() is None:
             game.kill()
             game.wait()
+        windows.close()
 
 
 def main(build_dir):
