@@ -16,6 +16,12 @@
 namespace {
 
 constexpr int kRounds = 6;
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // Far less than one round's textures, buffers and programs: what leaks per round
 // shows up as many megabytes.
 constexpr long kMemorySlackBytes = 4L * 1024 * 1024;
@@ -60,8 +66,12 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
         std::printf("round %d: resident %.1f MB\n", round + 1, resident / 1048576.0);
         if (round == 0)
             residentAfterFirst = resident;
-        EXPECT_LE(resident, residentAfterFirst + kMemorySlackBytes)
-            << "resident memory grew by " << (resident - residentAfterFirst) / 1024 << " KB";
+        // AddressSanitizer holds freed memory in quarantine, so resident memory
+        // says nothing there; its leak checker watches the same objects instead.
+        if (!kUnderAddressSanitizer) {
+            EXPECT_LE(resident, residentAfterFirst + kMemorySlackBytes)
+                << "resident memory grew by " << (resident - residentAfterFirst) / 1024 << " KB";
+        }
     }
     EXPECT_EQ(errors.count, 0) << "first GL error: " << errors.first;
     EXPECT_TRUE(messages.messages.empty());
