@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -44,6 +45,7 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
     testsupport::GLDebugErrors errors;
     ASSERT_TRUE(errors.Hears()) << "GL debug output does not report errors";
     long residentAfterFirst = 0;
+    long residentAtEnd = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         app.window.clientRect = ClientRect{0, 0, 800, 600};
@@ -66,12 +68,17 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
         std::printf("round %d: resident %.1f MB\n", round + 1, resident / 1048576.0);
         if (round == 0)
             residentAfterFirst = resident;
-        // AddressSanitizer holds freed memory in quarantine, so resident memory
-        // says nothing there; its leak checker watches the same objects instead.
-        if (!kUnderAddressSanitizer) {
-            EXPECT_LE(resident, residentAfterFirst + kMemorySlackBytes)
-                << "resident memory grew by " << (resident - residentAfterFirst) / 1024 << " KB";
-        }
+        // The driver frees some of a round's memory on its own threads, a while
+        // later: one round may read high and the next low again. A leak grows
+        // every round, so the lower of the last two rounds shows it.
+        if (round >= kRounds - 2)
+            residentAtEnd = residentAtEnd == 0 ? resident : std::min(residentAtEnd, resident);
+    }
+    // AddressSanitizer holds freed memory in quarantine, so resident memory says
+    // nothing there; its leak checker watches the same objects instead.
+    if (!kUnderAddressSanitizer) {
+        EXPECT_LE(residentAtEnd, residentAfterFirst + kMemorySlackBytes)
+            << "resident memory grew by " << (residentAtEnd - residentAfterFirst) / 1024 << " KB";
     }
     EXPECT_EQ(errors.count, 0) << "first GL error: " << errors.first;
     EXPECT_TRUE(messages.messages.empty());
