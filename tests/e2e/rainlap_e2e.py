@@ -248,16 +248,16 @@ class Game:
 
 
 @contextlib.contextmanager
-def private_display():
-    """An Xvfb of our own for the duration of the block (DISPLAY points at it);
-    the current display when Xvfb is not installed."""
+def private_display(screen="1024x768x24"):
+    """An Xvfb of our own, its screen `screen`, for the duration of the block
+    (DISPLAY points at it); the current display when Xvfb is not installed."""
     if not shutil.which("Xvfb"):
         yield os.environ.get("DISPLAY")
         return
     read_end, write_end = os.pipe()
     # -noreset: between two starts of the game nobody may be connected, and a server
     # restarting then would refuse the next start's connection.
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                                "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
     os.close(write_end)

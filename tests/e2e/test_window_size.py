@@ -6,42 +6,15 @@ its own, wider than the picture's shape.
 Full screen (F11, Alt+Enter) is not checked here: without a window manager
 nobody carries out a full-screen request on X, while SDL already reports the
 screen's size; a test of it needs a window manager on the test display."""
-import contextlib
 import os
 import subprocess
 import sys
 import tempfile
 import time
 
-from rainlap_e2e import Game, fail, key, mean_brightness, screenshot
+from rainlap_e2e import Game, fail, key, mean_brightness, private_display, screenshot
 
 SCREEN = (1280, 720)
-
-
-@contextlib.contextmanager
-def wide_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end, "rb") as pipe:
-        number = pipe.readline().decode().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        raise AssertionError("Xvfb did not start")
-    previous = os.environ.get("DISPLAY")
-    os.environ["DISPLAY"] = ":" + number
-    try:
-        yield
-    finally:
-        if previous is None:
-            os.environ.pop("DISPLAY", None)
-        else:
-            os.environ["DISPLAY"] = previous
-        server.terminate()
-        server.wait()
 
 
 def size(window):
@@ -115,5 +88,5 @@ def main(build_dir):
 
 
 if __name__ == "__main__":
-    with wide_display():
+    with private_display("%dx%dx24" % SCREEN):
         main(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build"))
