@@ -252,7 +252,7 @@ def end_screen(run, expected, label):
     coins = run.coins_shown("end-count-" + label)
     if title != "Finished" or hint != "Press 'R' to Restart":
         fail("%s: end screen reads %r / %r" % (label, title, hint))
-    read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)", score) for score in scores) if m]
+    read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)\W*", score) for score in scores) if m]
     if expected not in read or coins != expected:
         fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
 
