@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libfreeimage-dev
   libassimp-dev libfreetype-dev libgtest-dev googletest libmp3lame-dev
   libgl1-mesa-dri fonts-play
-  xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick tesseract-ocr tesseract-ocr-eng
+  xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick tesseract-ocr tesseract-ocr-eng openbox
   desktop-file-utils appstream dpkg-dev file
 )
 

@@ -351,6 +351,14 @@ class MixedAudio:
         return start, end
 
 
+def quit_with_escape(game, timeout=EFFECT):
+    """Escape through the real keyboard path must end the game with code 0."""
+    key("Escape")
+    code = game.wait_exit(timeout)
+    if code != 0:
+        fail("exit code %s after Escape, expected 0" % code)
+
+
 def focus(window):
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from rainlap_e2e import Game, fail, key, mean_brightness, private_display, screenshot
+from rainlap_e2e import Game, fail, key, mean_brightness, private_display, quit_with_escape, screenshot
 
 GROUND = "800x150+0+450"  # the road and grass below the horizon in the first view
 DEADLINE = 60.0
@@ -53,13 +53,6 @@ def started(game, folder):
     return watch, max(day, watch.ground())
 
 
-def quit_game(game):
-    key("Escape")
-    code = game.wait_exit(30)
-    if code != 0:
-        fail("exit code %s after Escape, expected 0" % code)
-
-
 def three_taps(game, folder):
     watch, day = started(game, folder)
     states = []
@@ -72,7 +65,7 @@ def three_taps(game, folder):
             day = watch.until("day after tap %d of H" % (tap + 1), lambda b: b > 1.2 * night)
             states.append("day")
     print("taps of H gave: %s" % ", ".join(states))
-    quit_game(game)
+    quit_with_escape(game)
 
 
 def keys_by_label(game, folder):
@@ -84,7 +77,7 @@ def keys_by_label(game, folder):
     key("h")
     watch.until("night after the key labelled H under BEPO", lambda b: b < 0.8 * day)
     print("under BEPO: the key labelled H switches, the one in its US place does not")
-    quit_game(game)
+    quit_with_escape(game)
 
 
 def main(build_dir):

@@ -7,7 +7,7 @@ import sys
 import tempfile
 import wave
 
-from rainlap_e2e import Game, MixedAudio, fail, key, private_display
+from rainlap_e2e import Game, MixedAudio, fail, key, private_display, quit_with_escape
 
 
 def main(build_dir):
@@ -32,10 +32,7 @@ def main(build_dir):
         start, end = audio.after_key(game, "F1", seconds)
         if not audio.loud_bytes(start, end):
             fail("no effect samples in the mixed output after pressing F1")
-        key("Escape")
-        code = game.wait_exit(60)
-        if code != 0:
-            fail("exit code %s after Escape, expected 0" % code)
+        quit_with_escape(game)
     finally:
         game.kill()
         shutil.rmtree(os.path.dirname(audio.path), ignore_errors=True)
