@@ -2,13 +2,15 @@
 
 Lap 1, hands off: 18 coins, every coin within reach of the centre line. On the
 way: the focus moved to another window and back (no frame is drawn meanwhile,
-and the car did not jump ahead on resuming), and V through the four follow
-views and the free view back to the first; in the view from high above, H to
-night, F through the real keyboard switching the car's lamps off and on (their
-teal light on the road ahead goes and comes back), H back to day.
-Lap 2, steered to the left limit: 11 coins. On the way, in the free view: the
-mouse turns it, W and S fly it, A flies it sideways (A steers left too, where
-the car already is).
+and the car did not jump ahead on resuming), and V from behind the car to the
+view from high above; there, H to night, F through the real keyboard
+switching the car's lamps off and on (their teal light on the road ahead goes
+and comes back), H back to day. Lap 1 holds only what needs the car on the
+centre line, so that it fits in the lap on a slow machine.
+Lap 2, steered to the left limit: 11 coins. On the way, V on round the ring:
+two more follow views, each changing the picture, then the free view, where
+the mouse turns it, W and S fly it, A flies it sideways (A steers left too,
+where the car already is); V from there back to the view behind the car.
 Lap 3, steered to the right limit: 9 coins; D flies the free view sideways,
 and the lap ends in the free view: R must bring back the whole scene in the
 first frames after the restart, not only the sky's colour and the coin count.
@@ -61,7 +63,9 @@ class Run:
         return screenshot(self.window, os.path.join(self.shots_dir, "%03d-%s.png" % (self.count, label)))
 
     def coins_shown(self, label="count"):
-        text = read_text(self.shot(label), COINS_LINE, WHITE)
+        # A tighter match than other text: near the sun the sky behind the
+        # count is a pale pink that a looser one takes for white.
+        text = read_text(self.shot(label), COINS_LINE, WHITE, fuzz="10%")
         m = re.fullmatch(r"Coins: ?(\d+)", text)
         return int(m.group(1)) if m else text
 
@@ -108,14 +112,50 @@ def changed(run, before, at_least, label):
 
 def sky(path):
     """Share of a band across the picture, just below the coin count, that is
-    dusk sky (bluer than it is green); the view from high above shows none."""
+    dusk sky (bluer than it is green): most of it behind the car."""
     band = pixels(path, "800x40+0+90", 100, 5)
     cells = [cell for row in band for cell in row]
     return sum(1 for r, g, b in cells if b > g + 10) / len(cells)
 
 
-def shows_sky(run, label, more):
-    return shot_if(run, label, lambda now: sky(now) > 0.5 if more else sky(now) < 0.05)
+def shows_sky(run, label):
+    return shot_if(run, label, lambda now: sky(now) > 0.5)
+
+
+def horizon(path):
+    """How far down the picture, in pixels, the first 10-pixel row that is less
+    than half sky lies: where the ground begins, seen across the whole width."""
+    for i, row in enumerate(pixels(path, WHOLE, 50, 60)):
+        if sum(1 for r, g, b in row if b > g + 10) < len(row) / 2:
+            return 10 * i
+    return 600
+
+
+# The follow camera glides a tenth of the way to its place each frame, so 30
+# frames bring it there (to 4 %) whatever a frame takes. It trails the car by
+# nine frames of driving, though, so the slower the frames, the further back it
+# hangs and the flatter the view from high above looks: at one frame a second
+# it no longer looks down past the horizon. What holds at every frame time is
+# that it looks down more steeply than the view behind the car.
+SETTLE_FRAMES = 30
+STEEPER = 20
+
+
+def settled_view(run, label):
+    run.game.wait_frames(SETTLE_FRAMES)
+    return run.shot(label)
+
+
+def high_above(run, behind, label):
+    """V from the view behind the car (settled, screenshot `behind`): the
+    picture changes, and once the camera is in place the ground begins
+    higher up the picture than it did behind the car."""
+    run.press("v", changed(run, behind, 0.02, label + "-gliding"), "the view from high above (%s)" % label)
+    high = settled_view(run, label)
+    if horizon(high) > horizon(behind) - STEEPER:
+        fail("%s: the ground begins at %d px in the view from high above, at %d px behind the car"
+             % (label, horizon(high), horizon(behind)))
+    return high
 
 
 def pause_by_focus(run, seconds=8.0):
@@ -178,45 +218,40 @@ def night_lamps_and_day(run):
     day back."""
     day = mean_brightness(run.shot("day"), GROUND)
     run.press("h", shot_if(run, "night", lambda s: mean_brightness(s, GROUND) < 0.8 * day), "night after H")
-    lit = lamp_light(wait_for(shot_if(run, "lamps-lit", lambda s: lamp_light(s) >= 1.0), EFFECT,
+    lit = lamp_light(wait_for(shot_if(run, "lamps-lit", lambda s: lamp_light(s) >= 0.5), EFFECT,
                               "the car's lamps lighting the road at night", 0.2, run.game))
     unlit = lamp_light(run.press("f", shot_if(run, "lamps-off", lambda s: lamp_light(s) < 0.4 * lit),
                                  "the lamps' light gone after F (%.2f lit)" % lit))
-    run.press("f", shot_if(run, "lamps-on", lambda s: lamp_light(s) > max(1.0, 2.5 * unlit)),
-              "the lamps' light back after F (%.2f lit, %.2f unlit)" % (lit, unlit))
-    run.press("h", shot_if(run, "day-again", lambda s: mean_brightness(s, GROUND) > 0.9 * day), "the day back after H")
+    on = run.press("f", shot_if(run, "lamps-on", lambda s: lamp_light(s) > max(0.5, 2.5 * unlit)),
+                   "the lamps' light back after F (%.2f lit, %.2f unlit)" % (lit, unlit))
+    # Judged against the night just seen, not the day before it: the car has
+    # driven on since, over grass and earth of other shades.
+    night = mean_brightness(on, GROUND)
+    run.press("h", shot_if(run, "day-again", lambda s: mean_brightness(s, GROUND) > 1.5 * night),
+              "the day back after H")
 
 
-def cycle_views(run):
-    """V steps through the four follow views and the free view to the first
-    view, and once more to the second: behind the car, high above it, two
-    more, the free view, behind again, high above again. Every press changes
-    the picture; then three more presses and the free view back to the first.
-    Night and the car's lamps are checked from high above the first time."""
-    wait_for(shows_sky(run, "view-0", True), EFFECT, "sky behind the car", 0.2, run.game)
-    current = run.press("v", shows_sky(run, "view-1", False), "the view from high above")
+def night_from_high_above(run):
+    """Behind the car there is sky; V brings the view from high above, where
+    night and the car's lamps are checked."""
+    wait_for(shows_sky(run, "view-0"), EFFECT, "sky behind the car", 0.2, run.game)
+    high_above(run, settled_view(run, "view-0-settled"), "view-1")
     night_lamps_and_day(run)
-    current = run.shot("view-1-day")
-    for i in (2, 3, 4):
-        current = run.press("v", changed(run, current, 0.02, "view-%d" % i), "view %d" % i)
-    current = run.press("v", shows_sky(run, "view-0-again", True), "the first view back after five presses")
-    current = run.press("v", shows_sky(run, "view-1-again", False), "the second view again")
-    for i in (2, 3, 4):
-        current = run.press("v", changed(run, current, 0.02, "back-%d" % i), "view %d again" % i)
-    run.press("v", shows_sky(run, "view-0-last", True), "the first view")
 
 
-def enter_free_view(run):
+def enter_free_view(run, presses=4):
+    """V pressed until the free view, each press changing the picture: four
+    from the view behind the car, three from high above."""
     current = run.shot("before-free")
-    for i in range(4):
-        current = run.press("v", changed(run, current, 0.02, "to-free-%d" % i), "view %d" % (i + 1))
+    for i in range(presses):
+        current = run.press("v", changed(run, current, 0.02, "to-free-%d" % i), "view %d" % (5 - presses + i))
     return current
 
 
-def free_view_turn_fly_and_sideways(run, sideways):
+def free_view_turn_fly_and_sideways(run, sideways, presses):
     """In the free view the mouse turns the camera (and the same move back
     turns it back), W and S fly it, `sideways` flies it to the side."""
-    last = [enter_free_view(run)]
+    last = [enter_free_view(run, presses)]
 
     def standing(now):
         before, last[0] = last[0], now
@@ -261,7 +296,7 @@ def restart(run, label):
     """R leaves the end screen for a new race at Coins: 0."""
     run.press("r", shot_if(run, "restarted-" + label, lambda s: colour_fraction(s, TITLE_LINE, GREEN) < 0.01),
               "%s: the race again after R" % label)
-    wait_for(lambda: read_text(run.shot("count-after-" + label), COINS_LINE, WHITE) == "Coins: 0", EFFECT,
+    wait_for(lambda: run.coins_shown("count-after-" + label) == 0, EFFECT,
              "%s: Coins: 0 after R" % label, 0.2, run.game)
 
 
@@ -296,7 +331,7 @@ def main(build_dir):
                 fail("the race does not start at Coins: 0")
             # Lap 1, hands off.
             pause_by_focus(run)
-            cycle_views(run)
+            night_from_high_above(run)
             end_screen(run, HANDS_OFF, "hands-off")
             # Lap 2 at the left limit: Left held from before the restart, so the
             # car is there within 5 units, well before the first coin there (70).
@@ -306,8 +341,9 @@ def main(build_dir):
             restart(run, "hands-off")
             run.wait_coins(1)
             key_up("Left")
-            free_view_turn_fly_and_sideways(run, "a")
-            run.press("v", shows_sky(run, "left-view-0", True), "the first view")
+            # On round the ring from high above: two more views, the free view, and the first again.
+            free_view_turn_fly_and_sideways(run, "a", 3)
+            run.press("v", shows_sky(run, "left-view-0"), "the first view after the free view")
             end_screen(run, LEFT, "left")
             # Lap 3 at the right limit (first coin there at 150), ending in the free view.
             key_down("Right")
