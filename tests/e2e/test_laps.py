@@ -5,9 +5,10 @@ way: the focus moved to another window and back (no frame is drawn meanwhile,
 and the car did not jump ahead on resuming), and V from behind the car to the
 view from high above; there, H to night, F through the real keyboard
 switching the car's lamps off and on (their teal light on the road ahead goes
-and comes back), H back to day. Lap 1 holds only what needs the car on the
-centre line, so that it fits in the lap on a slow machine.
-Lap 2, steered to the left limit: 11 coins. On the way, V on round the ring:
+and comes back). Lap 1 holds only what needs the car on the centre line, so
+that it fits in the lap on a slow machine.
+Lap 2, steered to the left limit: 11 coins. Begun at night, H brings the day
+back. On the way, V on round the ring:
 two more follow views, each changing the picture, then the free view, where
 the mouse turns it, W and S fly it, A flies it sideways (A steers left too,
 where the car already is); V from there back to the view behind the car.
@@ -36,6 +37,8 @@ from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fa
 HANDS_OFF, LEFT, RIGHT = 18, 11, 9
 SPEED = 10.0                # units of course a second of game time
 FIRST_COIN, SECOND_COIN = 50.0, 290.0   # on the centre line
+FIRST_LEFT, FIRST_RIGHT = 70.0, 150.0    # the first coins at the left and right limits
+RESTART_AT = 10.0           # where R puts the car
 REACH_ALONG = 1.5
 
 WHITE, GREEN, CYAN, YELLOW = "rgb(255,255,255)", "rgb(0,255,0)", "rgb(102,255,255)", "rgb(255,230,25)"
@@ -47,6 +50,15 @@ GROUND = "800x150+0+450"
 AROUND_THE_CAR = "200x200+300+200"   # in the view from high above: the car and the road ahead of it
 WHOLE = "800x600+0+0"
 LAP = 200.0                 # deadline for a whole lap: 127 s of driving and room to spare
+
+
+def coins_in(path):
+    """The count at the top left as a number, or the text read when it is none.
+    A tighter match than other text: near the sun the sky behind the count is
+    a pale pink that a looser one takes for white."""
+    text = read_text(path, COINS_LINE, WHITE, fuzz="10%")
+    m = re.fullmatch(r"Coins: ?(\d+)", text)
+    return int(m.group(1)) if m else text
 
 
 class Run:
@@ -63,11 +75,7 @@ class Run:
         return screenshot(self.window, os.path.join(self.shots_dir, "%03d-%s.png" % (self.count, label)))
 
     def coins_shown(self, label="count"):
-        # A tighter match than other text: near the sun the sky behind the
-        # count is a pale pink that a looser one takes for white.
-        text = read_text(self.shot(label), COINS_LINE, WHITE, fuzz="10%")
-        m = re.fullmatch(r"Coins: ?(\d+)", text)
-        return int(m.group(1)) if m else text
+        return coins_in(self.shot(label))
 
     def wait_coins(self, at_least, timeout=LAP):
         """Waits until the count reaches `at_least`; the time the last smaller
@@ -212,21 +220,25 @@ def lamp_light(path):
     return sum(max(0, min(g, b) - r) for r, g, b in cells) / len(cells)
 
 
-def night_lamps_and_day(run):
+def night_and_lamps(run):
     """From high above: H darkens the ground; at night F switches the car's
-    lamps off (their light on the road ahead goes) and on again; H brings the
-    day back."""
+    lamps off (their light on the road ahead goes) and on again. The lap ends
+    at night."""
     day = mean_brightness(run.shot("day"), GROUND)
     run.press("h", shot_if(run, "night", lambda s: mean_brightness(s, GROUND) < 0.8 * day), "night after H")
     lit = lamp_light(wait_for(shot_if(run, "lamps-lit", lambda s: lamp_light(s) >= 0.5), EFFECT,
                               "the car's lamps lighting the road at night", 0.2, run.game))
     unlit = lamp_light(run.press("f", shot_if(run, "lamps-off", lambda s: lamp_light(s) < 0.4 * lit),
                                  "the lamps' light gone after F (%.2f lit)" % lit))
-    on = run.press("f", shot_if(run, "lamps-on", lambda s: lamp_light(s) > max(0.5, 2.5 * unlit)),
-                   "the lamps' light back after F (%.2f lit, %.2f unlit)" % (lit, unlit))
-    # Judged against the night just seen, not the day before it: the car has
-    # driven on since, over grass and earth of other shades.
-    night = mean_brightness(on, GROUND)
+    run.press("f", shot_if(run, "lamps-on", lambda s: lamp_light(s) > max(0.5, 2.5 * unlit)),
+              "the lamps' light back after F (%.2f lit, %.2f unlit)" % (lit, unlit))
+
+
+def day_again(run):
+    """H in a race begun at night brings the day back. Judged against the night
+    just seen, not the day long before: the car is elsewhere now, over grass
+    and earth of other shades."""
+    night = mean_brightness(run.shot("night-still"), GROUND)
     run.press("h", shot_if(run, "day-again", lambda s: mean_brightness(s, GROUND) > 1.5 * night),
               "the day back after H")
 
@@ -236,7 +248,7 @@ def night_from_high_above(run):
     night and the car's lamps are checked."""
     wait_for(shows_sky(run, "view-0"), EFFECT, "sky behind the car", 0.2, run.game)
     high_above(run, settled_view(run, "view-0-settled"), "view-1")
-    night_lamps_and_day(run)
+    night_and_lamps(run)
 
 
 def enter_free_view(run, presses=4):
@@ -292,12 +304,24 @@ def end_screen(run, expected, label):
         fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
 
 
-def restart(run, label):
-    """R leaves the end screen for a new race at Coins: 0."""
+def restart(run, label, before, first_coin):
+    """R leaves the end screen (count `before`) for a new race at Coins: 0: the
+    first picture without the end screen reads 0. On a slow machine that
+    picture may come after the car could have reached the lap's first coin (at
+    `first_coin`; game time never runs ahead of the wall clock), and then any
+    count below `before` shows the reset."""
+    pressed = time.monotonic()
     run.press("r", shot_if(run, "restarted-" + label, lambda s: colour_fraction(s, TITLE_LINE, GREEN) < 0.01),
               "%s: the race again after R" % label)
-    wait_for(lambda: run.coins_shown("count-after-" + label) == 0, EFFECT,
-             "%s: Coins: 0 after R" % label, 0.2, run.game)
+    deadline = Deadline(EFFECT)
+    while True:
+        shot = run.shot("count-after-" + label)
+        late = time.monotonic() - pressed >= (first_coin - RESTART_AT - REACH_ALONG) / SPEED
+        count = coins_in(shot)
+        if count == 0 or (late and isinstance(count, int) and count < before):
+            return
+        if isinstance(count, int) or deadline.passed():
+            fail("%s: the count read %r after R" % (label, count))
 
 
 def grey_spread(path):
@@ -338,7 +362,8 @@ def main(build_dir):
             # Let go once a coin shows it is under way: the car keeps its offset,
             # and in the free view Left would move the camera.
             key_down("Left")
-            restart(run, "hands-off")
+            restart(run, "hands-off", HANDS_OFF, FIRST_LEFT)
+            day_again(run)
             run.wait_coins(1)
             key_up("Left")
             # On round the ring from high above: two more views, the free view, and the first again.
@@ -347,7 +372,7 @@ def main(build_dir):
             end_screen(run, LEFT, "left")
             # Lap 3 at the right limit (first coin there at 150), ending in the free view.
             key_down("Right")
-            restart(run, "left")
+            restart(run, "left", LEFT, FIRST_RIGHT)
             run.wait_coins(1)
             key_up("Right")
             current = enter_free_view(run)
