@@ -128,22 +128,14 @@ void Application::Render()
     // one per frame once the first frame is on the screen, so start-up ends no
     // later; until then those draws use the programs with every light (the
     // same picture). Each is compiled by the next frame's draws, out of sight,
-    // so all sixteen are ready by the eighteenth frame. While one is still to
-    // come, every frame draws all of them again: compiling one may push out of
-    // llvmpipe's cache one drawn long ago, which the lap would compile again.
-    LightSlotPrograms* const families[] = {terrain->slotPrograms.get(), track->slotPrograms.get()};
-    for (LightSlotPrograms* sized : families)
-        if (sized)
+    // so all sixteen are ready by the eighteenth frame.
+    bool mayLink = framesDrawn > 1;
+    for (LightSlotPrograms* sized : {terrain->slotPrograms.get(), track->slotPrograms.get()})
+        if (sized) {
             sized->EndWarmUp();
-    if (framesDrawn > 1) {
-        bool linked = false;
-        for (LightSlotPrograms* sized : families)
-            linked = linked || (sized && sized->BuildNext());
-        if (linked)
-            for (LightSlotPrograms* sized : families)
-                if (sized)
-                    sized->WarmAllAgain();
-    }
+            if (mayLink && sized->BuildNext())
+                mayLink = false;
+        }
 }
 
 void Application::RenderHUD()

@@ -94,14 +94,6 @@ void LightSlotPrograms::EndWarmUp()
     anyPending = false;
 }
 
-void LightSlotPrograms::WarmAllAgain()
-{
-    for (int p = 0; p < kPointSizes; ++p)
-        for (int s = 0; s < kSpotSizes; ++s)
-            if (programs[p][s])
-                pending[p][s] = anyPending = true;
-}
-
 int LightSlotPrograms::LinkedCount() const
 {
     int count = 0;

@@ -13,8 +13,6 @@
 // looks its uniform names up on first use; both allocate and take long. So in
 // the frame after a size is linked, every draw first draws it out of sight
 // (WarmUp), in that draw's own state, and later frames find every size ready.
-// The caller may have every size drawn again (WarmAllAgain) while others are
-// still compiled, lest the renderer drop code drawn long ago to make room.
 #include "lighting/LightSelection.h"
 
 #include <memory>
@@ -43,19 +41,17 @@ public:
     // every size has been tried.
     bool BuildNext();
 
-    // Each size linked since the last EndWarmUp, or every one after
-    // WarmAllAgain, is made current with every slot filled, prepare(program)
-    // sets the draw's own uniforms, and draw() draws with it into an empty
-    // scissor box: compiled, looked up, nothing shown. Call it in the GL state
-    // the real draws use; the scissor is left as found.
+    // Each size linked since the last EndWarmUp is made current with every
+    // slot filled, prepare(program) sets the draw's own uniforms, and draw()
+    // draws with it into an empty scissor box: compiled, looked up, nothing
+    // shown. Call it in the GL state the real draws use; the scissor is left
+    // as found.
     template <class Prepare, class DrawOnce>
     void WarmUp(Prepare prepare, DrawOnce draw);
 
-    // Ends a frame's warm-up: later WarmUp calls draw nothing until a size is
-    // linked or WarmAllAgain is called.
+    // Ends a frame's warm-up: later WarmUp calls draw nothing until another
+    // size is linked.
     void EndWarmUp();
-    // The WarmUp calls until the next EndWarmUp draw every size linked so far.
-    void WarmAllAgain();
 
     // Sizes linked so far.
     int LinkedCount() const;

@@ -1,7 +1,7 @@
 // The warm-up of the light-sized programs: a size linked between frames is
 // drawn by each draw of the chunks, into an empty scissor box, until the
-// warm-up ends, and again only when asked; the caller's scissor and picture
-// are left as they were.
+// frame's warm-up ends, and never again; the caller's scissor and picture are
+// left as they were.
 #include "LightProbe.h"
 
 #include "lighting/LitMeshChunks.h"
@@ -86,8 +86,6 @@ TEST_F(LightSlotProgramsWarmUp, NewSizesAreDrawnOnceOutOfSightByTheNextDraw)
         EXPECT_EQ(trianglesDrawn(sized), everySize) << "and by every draw until the warm-up ends";
         sized.EndWarmUp();
         EXPECT_EQ(trianglesDrawn(sized), 0u) << "no size drawn again after the warm-up";
-        sized.WarmAllAgain();
-        EXPECT_EQ(trianglesDrawn(sized), everySize) << "every size drawn again when asked";
 
         const ScissorState after = CurrentScissor();
         EXPECT_EQ(after.on, caller.on);
