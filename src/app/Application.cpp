@@ -71,6 +71,7 @@ void Application::TearDownScene()
     camera = nullptr;
     finished = false;
     isDay = true;
+    framesDrawn = 0;
 }
 
 bool Application::OpenWindow()

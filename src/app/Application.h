@@ -104,6 +104,8 @@ public:
     long framesRun = 0;
     float lastUpdateFrameTime = 0.0f;
     bool sceneReady = false;
+    // Frames the scene has drawn since it was set up.
+    long framesDrawn = 0;
 
 private:
     Application() = default;

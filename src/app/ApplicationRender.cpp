@@ -122,14 +122,20 @@ void Application::Render()
 
     RenderHUD();
     window.SwapBuffers();
+    ++framesDrawn;
 
     // The ground's and the road's programs sized for their lights are linked
-    // one per frame, once the first frame is on the screen; until then those
-    // draws use the programs with every light (the same picture).
-    static bool firstFrameShown = false;
-    if (firstFrameShown && !(terrain->slotPrograms && terrain->slotPrograms->BuildNext()) && track->slotPrograms)
-        track->slotPrograms->BuildNext();
-    firstFrameShown = true;
+    // one per frame once the first frame is on the screen, so start-up ends no
+    // later; until then those draws use the programs with every light (the
+    // same picture). Each is compiled by the next frame's draws, out of sight,
+    // so all sixteen are ready by the eighteenth frame.
+    bool mayLink = framesDrawn > 1;
+    for (LightSlotPrograms* sized : {terrain->slotPrograms.get(), track->slotPrograms.get()})
+        if (sized) {
+            sized->EndWarmUp();
+            if (mayLink && sized->BuildNext())
+                mayLink = false;
+        }
 }
 
 void Application::RenderHUD()

@@ -4,6 +4,8 @@
 #include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
+#include <GL/glew.h>
+
 #include <bitset>
 
 namespace {
@@ -42,8 +44,10 @@ void LightSlotPrograms::Build(int pointSize, int spotSize)
         program->Create();
         program->Attach(vertex);
         program->Attach(fragment);
-        if (program->Link())
+        if (program->Link()) {
             programs[pointSize][spotSize] = std::move(program);
+            pending[pointSize][spotSize] = anyPending = true;
+        }
     }
 }
 
@@ -65,12 +69,53 @@ ShaderProgram* LightSlotPrograms::UseFor(LightSelection selection)
     const int spotSize = SizeFor(kSpotSlots, static_cast<int>(std::bitset<32>(selection.spots).count()));
     if (pointSize < 0 || spotSize < 0)
         return nullptr;
-    ShaderProgram* program = programs[pointSize][spotSize].get();
-    if (!program) {
+    if (!programs[pointSize][spotSize]) {
         wanted[pointSize][spotSize] = true;
         return nullptr;
     }
+    return UseSize(pointSize, spotSize, selection);
+}
+
+ShaderProgram* LightSlotPrograms::UseSize(int pointSize, int spotSize, LightSelection selection)
+{
+    ShaderProgram* program = programs[pointSize][spotSize].get();
     program->Use();
+    // Slots the selection leaves over get lights that reach nothing, so every
+    // slot's names are looked up whatever the selection.
     UploadLightSlots(*program, selection, kPointSlots[pointSize], kSpotSlots[spotSize]);
     return program;
+}
+
+void LightSlotPrograms::EndWarmUp()
+{
+    for (auto& row : pending)
+        for (bool& size : row)
+            size = false;
+    anyPending = false;
+}
+
+int LightSlotPrograms::LinkedCount() const
+{
+    int count = 0;
+    for (const auto& row : programs)
+        for (const auto& program : row)
+            count += program ? 1 : 0;
+    return count;
+}
+
+// llvmpipe does not compile the scissor into a program's fragment code: a size
+// first drawn this way is not compiled again by its first real draw.
+void LightSlotPrograms::BeginOutOfSight()
+{
+    scissorWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+}
+
+void LightSlotPrograms::EndOutOfSight() const
+{
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissorWasOn)
+        glDisable(GL_SCISSOR_TEST);
 }

@@ -6,6 +6,13 @@
 // one at a time between frames (BuildNext), the ones draws asked for first;
 // until its size is built a draw uses the program with every light, which
 // draws the same picture.
+//
+// A software renderer also compiles a program's code on the program's first
+// draw, for the draw's state and for what is drawn (llvmpipe compiled again for
+// some road pieces that a size had not yet been drawn with), and a program
+// looks its uniform names up on first use; both allocate and take long. So in
+// the frame after a size is linked, every draw first draws it out of sight
+// (WarmUp), in that draw's own state, and later frames find every size ready.
 #include "lighting/LightSelection.h"
 
 #include <memory>
@@ -34,11 +41,49 @@ public:
     // every size has been tried.
     bool BuildNext();
 
+    // Each size linked since the last EndWarmUp is made current with every
+    // slot filled, prepare(program) sets the draw's own uniforms, and draw()
+    // draws with it into an empty scissor box: compiled, looked up, nothing
+    // shown. Call it in the GL state the real draws use; the scissor is left
+    // as found.
+    template <class Prepare, class DrawOnce>
+    void WarmUp(Prepare prepare, DrawOnce draw);
+
+    // Ends a frame's warm-up: later WarmUp calls draw nothing until another
+    // size is linked.
+    void EndWarmUp();
+
+    // Sizes linked so far.
+    int LinkedCount() const;
+
 private:
     void Build(int pointSize, int spotSize);
+    ShaderProgram* UseSize(int pointSize, int spotSize, LightSelection selection);
+    void BeginOutOfSight();
+    void EndOutOfSight() const;
 
     std::string vertexFile, fragmentFile;
     std::unique_ptr<ShaderProgram> programs[kPointSizes][kSpotSizes];
     bool tried[kPointSizes][kSpotSizes] = {};
     bool wanted[kPointSizes][kSpotSizes] = {};
+    bool pending[kPointSizes][kSpotSizes] = {}; // for WarmUp until EndWarmUp
+    bool anyPending = false;
+    // The caller's scissor, while a warm-up draws.
+    bool scissorWasOn = false;
+    int scissorBox[4] = {};
 };
+
+template <class Prepare, class DrawOnce>
+void LightSlotPrograms::WarmUp(Prepare prepare, DrawOnce draw)
+{
+    if (!anyPending)
+        return;
+    BeginOutOfSight();
+    for (int p = 0; p < kPointSizes; ++p)
+        for (int s = 0; s < kSpotSizes; ++s)
+            if (pending[p][s]) {
+                prepare(*UseSize(p, s, LightSelection{}));
+                draw();
+            }
+    EndOutOfSight();
+}

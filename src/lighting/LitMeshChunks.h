@@ -26,7 +26,8 @@ public:
 
     // Draws the chunks of `mesh` (the one given at construction) that may show
     // through `clipFromMesh`. For each run: the program is made current with
-    // its lights, then prepare(program) sets the draw's own uniforms.
+    // its lights, then prepare(program) sets the draw's own uniforms. Sizes of
+    // `sized` still warming up are first drawn out of sight with the first chunk.
     template <class Prepare>
     void Draw(Mesh& mesh, const glm::mat4& clipFromMesh, LightSlotPrograms& sized, ShaderProgram& full,
               Prepare prepare) const;
@@ -43,6 +44,8 @@ template <class Prepare>
 void LitMeshChunks::Draw(Mesh& mesh, const glm::mat4& clipFromMesh, LightSlotPrograms& sized, ShaderProgram& full,
                          Prepare prepare) const
 {
+    if (indexCount > 0)
+        sized.WarmUp(prepare, [&] { mesh.DrawRange(0, indicesPerChunk < indexCount ? indicesPerChunk : indexCount); });
     const Frustum view(clipFromMesh);
     const int total = static_cast<int>(boxes.size());
     int runStart = -1;

@@ -4,6 +4,8 @@
 // warmed the driver's and the libraries' caches, memory stays where it was.
 #include "app/Application.h"
 #include "lighting/LightRegistry.h"
+#include "lighting/LightSlotPrograms.h"
+#include "scenery/Terrain.h"
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
@@ -56,6 +58,9 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
             app.Update();
             app.Render();
         }
+        // Every round, not only the first, starts linking its light-sized programs after its first frame.
+        ASSERT_TRUE(app.terrain->slotPrograms);
+        EXPECT_GT(app.terrain->slotPrograms->LinkedCount(), 0);
         glFinish();
         app.TearDownScene();
         EXPECT_EQ(app.camera, nullptr);
