@@ -7,6 +7,7 @@
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "render/Camera.h"
+#include "render/LoadAhead.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
@@ -77,11 +78,18 @@ void Application::TearDownScene()
 bool Application::OpenWindow()
 {
     timer = new FrameTimer();
-    if (!window.InitGLEW())
+   
+    StartLoadingAhead();
+    if (!window.InitGLEW()) {
+        loadAhead.reset();
         return false;
+    }
+   
     window.className = "OpenGL";
     window.Create("OpenGL Template");
+   
     if (!window.HasWindow() || !window.HasContext()) {
+        loadAhead.reset();
         window.Release();
         return false;
     }

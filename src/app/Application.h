@@ -17,6 +17,7 @@ class CameraController;
 class CoinController;
 class DirectionalLight;
 class FrameTimer;
+class LoadAhead;
 class ObjectGroupRenderer;
 class OpenAssetImportMesh;
 class ParticleSystem;
@@ -54,6 +55,8 @@ public:
     void Update();
     void Render();
 
+    // Starts decoding the set-up's images and models on a worker thread.
+    void StartLoadingAhead();
     // Scene set-up steps, called by Initialise in order.
     void LoadShaderPrograms();
     void CreateTerrain();
@@ -79,6 +82,8 @@ public:
     OpenAssetImportMesh* finishLineModel = nullptr;
     FrameTimer* timer = nullptr;
     AudioPlayer* audio = nullptr;
+    // From OpenWindow to the end of Initialise.
+    std::unique_ptr<LoadAhead> loadAhead;
 
     // Shared with the controllers that follow them and with the light lists.
     std::shared_ptr<Terrain> terrain;

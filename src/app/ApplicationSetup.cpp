@@ -12,6 +12,7 @@
 #include "lighting/LightSlotPrograms.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
+#include "render/LoadAhead.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/Shader.h"
 #include "render/ShaderProgram.h"
@@ -60,6 +61,18 @@ const char* const kShaderFiles[] = {
     "basicLightShader.vert",  "basicLightShader.frag",
 };
 
+// The files the set-up reads, named once for the reading and for the reading ahead.
+const char* const kTerrainMap = "resources\\textures\\Terrain\\map.png";
+const char* const kGrass = "resources\\textures\\Terrain\\grassfloor01.jpg";
+const char* const kDirt = "resources\\textures\\Terrain\\dirtpile01.jpg";
+const char* const kRoad = "resources\\textures\\road.png";
+const char* const kFloaty = "resources\\textures\\floaty.png";
+const char* const kRainDrop = "resources\\textures\\rainDriplet.png";
+const char* const kCarModel = "resources\\models\\Car\\RetroCar.fbx";
+const char* const kFinishLineModel = "resources\\models\\FinishLine\\Finish_Line.obj";
+const char* const kStreetLightModel = "resources\\models\\StreetLight\\StreetLightV2.obj";
+const char* const kCoinModel = "resources\\models\\coin\\Coin.fbx";
+
 void LoadModel(OpenAssetImportMesh& model, const char* fileName, float scale, float rotationX, float rotationY,
                float rotationZ)
 {
@@ -78,6 +91,24 @@ std::shared_ptr<CTexture> LoadTexture(const char* fileName)
 }
 
 } // namespace
+
+void Application::StartLoadingAhead()
+{
+    std::vector<LoadAhead::File> files;
+    for (const std::string& face : Skybox::FaceFiles())
+        files.push_back({face, false});
+    files.insert(files.end(), {{kTerrainMap, false},
+                               {kGrass, false},
+                               {kDirt, false},
+                               {kCarModel, true},
+                               {kFinishLineModel, true},
+                               {kRoad, false},
+                               {kFloaty, false},
+                               {kStreetLightModel, true},
+                               {kRainDrop, false},
+                               {kCoinModel, true}});
+    loadAhead = std::make_unique<LoadAhead>(files);
+}
 
 void Application::Initialise()
 {
@@ -119,8 +150,8 @@ void Application::Initialise()
     sun->direction = glm::vec3(1.0f, -2.0f, 1.0f);
     AddLight(sun);
 
-    LoadModel(*carModel, "resources\\models\\Car\\RetroCar.fbx", 0.03f, -kQuarterTurn, 0.0f, 0.0f);
-    LoadModel(*finishLineModel, "resources\\models\\FinishLine\\Finish_Line.obj", 0.65f, 0.0f, -kQuarterTurn, 0.0f);
+    LoadModel(*carModel, kCarModel, 0.03f, -kQuarterTurn, 0.0f, 0.0f);
+    LoadModel(*finishLineModel, kFinishLineModel, 0.65f, 0.0f, -kQuarterTurn, 0.0f);
 
     CreateTrack();
     CreateFloaties();
@@ -136,6 +167,8 @@ void Application::Initialise()
     audio->Initialise();
     audio->LoadEventSound("resources\\Audio\\Boing.wav");
     audio->LoadMusicStream("resources\\Audio\\Lowroad.mp3");
+    // Whatever was read ahead and not asked for goes now.
+    loadAhead.reset();
     sceneReady = true;
 }
 
@@ -161,9 +194,9 @@ void Application::LoadShaderPrograms()
 
 void Application::CreateTerrain()
 {
-    auto map = LoadTexture("resources\\textures\\Terrain\\map.png");
-    auto grass = LoadTexture("resources\\textures\\Terrain\\grassfloor01.jpg");
-    auto dirt = LoadTexture("resources\\textures\\Terrain\\dirtpile01.jpg");
+    auto map = LoadTexture(kTerrainMap);
+    auto grass = LoadTexture(kGrass);
+    auto dirt = LoadTexture(kDirt);
     const std::vector<TerrainLayer> layers = {{grass, 50.0f}, {dirt, 50.0f}};
     // 40-unit tiles: a street lamp's or a car lamp's reach (20) spans a few of them.
     constexpr float kGroundSize = 2000.0f;
@@ -176,7 +209,7 @@ void Application::CreateTerrain()
 
 void Application::CreateTrack()
 {
-    auto road = LoadTexture("resources\\textures\\road.png");
+    auto road = LoadTexture(kRoad);
     path = BuildCoursePath();
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
@@ -188,14 +221,14 @@ void Application::CreateTrack()
 void Application::CreateFloaties()
 {
     auto mesh = CreateTorusMesh(4.0f, 6.0f);
-    auto texture = LoadTexture("resources\\textures\\floaty.png");
+    auto texture = LoadTexture(kFloaty);
     floaties = std::make_shared<ObjectGroupRenderer>((*programs)[6], mesh, nullptr, texture, FloatyTransforms(*path),
                                                      DrawTexturedMesh);
 }
 
 void Application::CreateStreetLights()
 {
-    LoadModel(*streetLightModel, "resources\\models\\StreetLight\\StreetLightV2.obj", 8.0f, 0.0f, 0.0f, 0.0f);
+    LoadModel(*streetLightModel, kStreetLightModel, 8.0f, 0.0f, 0.0f, 0.0f);
     const PointLight lampTemplate = StreetLampTemplate();
     const StreetLightLayout layout = PlaceStreetLights(*path);
     for (const glm::vec3& position : layout.lampPositions) {
@@ -220,7 +253,7 @@ void Application::CreateRain()
     settings.sizeGenerator = FloatGeneratorSettings{1, 0.0f, 0.05f, 0.08f};
     settings.speedGenerator = FloatGeneratorSettings{1, 0.0f, 30.0f, 35.0f};
     settings.mesh = CreatePyramidMesh(0.8f, 4.0f);
-    settings.texture = LoadTexture("resources\\textures\\rainDriplet.png");
+    settings.texture = LoadTexture(kRainDrop);
     settings.spawnShape = std::make_shared<RectangleShape>(10.0f, 10.0f);
     settings.lifetime = 2.0f;
 
@@ -232,6 +265,6 @@ void Application::CreateRain()
 
 void Application::CreateCoins()
 {
-    LoadModel(*coinModel, "resources\\models\\coin\\Coin.fbx", 0.7f, kQuarterTurn, 0.0f, 0.0f);
+    LoadModel(*coinModel, kCoinModel, 0.7f, kQuarterTurn, 0.0f, 0.0f);
     coins = std::make_shared<CoinController>(coinModel, path, CoinPlacements(), player, (*programs)[3]);
 }

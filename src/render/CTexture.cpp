@@ -3,6 +3,7 @@
 #include "render/CurrentContext.h"
 
 #include "render/ImageFile.h"
+#include "render/MipmapChain.h"
 
 namespace {
 
@@ -114,8 +115,11 @@ void CTexture::CreateFromData(const void* pixels, int w, int h, int bitsPerPixel
         const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
-    if (generateMipmaps)
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (generateMipmaps) {
+        const int channels = uploadFormat == GL_RED ? 1 : (uploadFormat == GL_RGB || uploadFormat == GL_BGR) ? 3 : 4;
+        MipmapChain(static_cast<const uint8_t*>(pixels), w, h, channels)
+            .Upload(GL_TEXTURE_2D, internalFormat, uploadFormat);
+    }
 
     glGenSamplers(1, &sampler);
 

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "render/CurrentContext.h"
 #include "render/ImageFile.h"
+#include "render/MipmapChain.h"
 
 #include <cstdio>
 
@@ -80,11 +81,11 @@ void CubeMapTexture::Create(const std::string& posX, const std::string& negX, co
     const std::vector<unsigned char> black(static_cast<size_t>(size) * size * 4, 0);
     for (int i = 0; i < 6; ++i) {
         const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i);
-        if (faces[i].usable)
-            glTexImage2D(target, 0, GL_RGB, size, size, 0, depth == 32 ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE,
-                         faces[i].data.data());
-        else
-            glTexImage2D(target, 0, GL_RGB, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+        const bool usable = faces[i].usable;
+        const GLenum format = !usable ? GL_RGBA : depth == 32 ? GL_BGRA : GL_BGR;
+        const unsigned char* pixels = usable ? faces[i].data.data() : black.data();
+        glTexImage2D(target, 0, GL_RGB, size, size, 0, format, GL_UNSIGNED_BYTE, pixels);
+        MipmapChain(pixels, size, size, format == GL_BGR ? 3 : 4).Upload(target, GL_RGB, format);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 
@@ -94,7 +95,6 @@ void CubeMapTexture::Create(const std::string& posX, const std::string& negX, co
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
 }
 
 void CubeMapTexture::Bind(int unit) const

@@ -18,6 +18,14 @@ public:
     bool Open(const std::string& fileName);
     void Close();
 
+    // The decoded image or null; `unreadable` when the type is known but
+    // FreeImage could not read it (Open's box). Warnings go to standard error.
+    static FIBITMAP* Decode(const std::string& fileName, bool& unreadable);
+    // The same with no word to anyone: null for anything but an image with
+    // pixels that decoded without a warning. Safe on any thread.
+    static FIBITMAP* DecodeQuietly(const std::string& fileName);
+    static bool HasPixels(FIBITMAP* bitmap);
+
     FIBITMAP* bitmap = nullptr;
     bool reported = false; // a box was shown for the last failed Open
 };

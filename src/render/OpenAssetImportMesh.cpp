@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
 #include "render/CurrentContext.h"
+#include "render/LoadAhead.h"
 #include "render/MeshVertex.h"
 
 #include <assimp/Importer.hpp>
@@ -75,13 +76,45 @@ void OpenAssetImportMesh::Release()
     vao = 0;
 }
 
+const aiScene* OpenAssetImportMesh::Read(Assimp::Importer& importer, const std::string& fileName)
+{
+    return importer.ReadFile(platform::NativePath(fileName), kImportFlags);
+}
+
+bool OpenAssetImportMesh::DiffuseTextureFile(const aiMaterial* material, const std::string& folder,
+                                             std::string& fileName)
+{
+    aiString texturePath;
+    if (aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) == 0 ||
+        aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texturePath) != AI_SUCCESS)
+        return false;
+    fileName = folder + "\\" + texturePath.C_Str();
+    return true;
+}
+
+std::vector<std::string> OpenAssetImportMesh::TextureFiles(const aiScene* scene, const std::string& fileName)
+{
+    std::vector<std::string> files;
+    const std::string folder = ModelFolder(fileName);
+    for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
+        std::string texture;
+        if (DiffuseTextureFile(scene->mMaterials[i], folder, texture))
+            files.push_back(texture);
+    }
+    return files;
+}
+
 bool OpenAssetImportMesh::Load(const std::string& fileName)
 {
     Release();
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(platform::NativePath(fileName), kImportFlags);
+    std::unique_ptr<Assimp::Importer> importer = LoadAhead::TakeModel(fileName);
+    const aiScene* scene = importer ? importer->GetScene() : nullptr;
     if (!scene) {
-        platform::ShowMessageBox("Error loading mesh model", importer.GetErrorString(), platform::MessageIcon::Error);
+        importer = std::make_unique<Assimp::Importer>();
+        scene = Read(*importer, fileName);
+    }
+    if (!scene) {
+        platform::ShowMessageBox("Error loading mesh model", importer->GetErrorString(), platform::MessageIcon::Error);
         // Whatever an earlier load left must not be drawn as this model.
         for (ModelPart& part : parts)
             DeletePartBuffers(part);
@@ -162,10 +195,8 @@ bool OpenAssetImportMesh::LoadMaterials(const aiScene* scene, const std::string&
         const aiMaterial* material = scene->mMaterials[i];
         textures[i].reset();
 
-        aiString texturePath;
-        if (aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) != 0 &&
-            aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texturePath) == AI_SUCCESS) {
-            const std::string fullName = folder + "\\" + texturePath.C_Str();
+        std::string fullName;
+        if (DiffuseTextureFile(material, folder, fullName)) {
             textures[i] = std::make_unique<CTexture>();
             if (textures[i]->Load(fullName)) {
                 std::printf("Loaded texture '%s'\n", fullName.c_str());

@@ -15,6 +15,11 @@
 
 struct aiScene;
 struct aiMesh;
+struct aiMaterial;
+
+namespace Assimp {
+class Importer;
+}
 
 class OpenAssetImportMesh {
 public:
@@ -30,6 +35,11 @@ public:
     void BuildPart(unsigned index, const aiMesh* mesh);
     bool LoadMaterials(const aiScene* scene, const std::string& fileName);
 
+    // Reads the file as Load does; the scene lives as long as the importer.
+    static const aiScene* Read(Assimp::Importer& importer, const std::string& fileName);
+    // The image files the scene's materials name, as LoadMaterials opens them.
+    static std::vector<std::string> TextureFiles(const aiScene* scene, const std::string& fileName);
+
     void Draw();
     void DrawInstanced(int32_t instanceCount);
 
@@ -44,4 +54,5 @@ public:
 private:
     void DrawParts(bool instanced, int32_t instanceCount);
     void DeletePartBuffers(ModelPart& part);
+    static bool DiffuseTextureFile(const aiMaterial* material, const std::string& folder, std::string& fileName);
 };

@@ -40,11 +40,18 @@ Skybox::~Skybox()
         glDeleteVertexArrays(1, &vao);
 }
 
+std::vector<std::string> Skybox::FaceFiles()
+{
+    std::vector<std::string> files;
+    for (const char* face : {"rt", "lf", "up", "dn", "bk", "ft"})
+        files.push_back(std::string(kFaceFolder) + "duskmoor1_" + face + ".jpg");
+    return files;
+}
+
 void Skybox::Create(float halfSize)
 {
-    const std::string folder = kFaceFolder;
-    cubeMap.Create(folder + "duskmoor1_rt.jpg", folder + "duskmoor1_lf.jpg", folder + "duskmoor1_up.jpg",
-                   folder + "duskmoor1_dn.jpg", folder + "duskmoor1_bk.jpg", folder + "duskmoor1_ft.jpg");
+    const std::vector<std::string> faces = FaceFiles();
+    cubeMap.Create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
 
     if (vao != 0)
         glDeleteVertexArrays(1, &vao);

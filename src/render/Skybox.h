@@ -9,6 +9,9 @@
 #include <GL/glew.h>
 #include <glm/vec3.hpp>
 
+#include <string>
+#include <vector>
+
 class Skybox {
 public:
     Skybox() = default;
@@ -21,6 +24,8 @@ public:
 
     // Loads the six faces and builds the cube spanning -halfSize to halfSize.
     void Create(float halfSize);
+    // The six face images, in the cube map's order (+X, -X, +Y, -Y, +Z, -Z).
+    static std::vector<std::string> FaceFiles();
     void Render();
 
     // Position and inward normal of vertex v (0 to 23) of a cube of half-size s:

@@ -2,6 +2,7 @@
 // rows padded to 4 bytes), textures made from memory, and the cube map's faces.
 #include "render/CTexture.h"
 #include "render/CubeMapTexture.h"
+#include "render/MipmapChain.h"
 #include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
@@ -10,6 +11,7 @@
 #include "support/GLContext.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -135,6 +137,61 @@ TEST_F(TextureGL, LoadsImagesAsFreeImageHoldsThem)
         }
     }
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(TextureGL, MipmapsMadeOnTheCpuMatchTheDrivers)
+{
+    // Noise, so that every rounding shows; odd and one-pixel sizes take the
+    // bilinear path instead of plain 2 x 2 means.
+    struct Case {
+        int width, height, channels;
+        GLint internalFormat;
+        GLenum format;
+    };
+    const Case cases[] = {
+        {8, 8, 4, GL_RGBA, GL_RGBA}, {16, 4, 3, GL_RGB, GL_BGR}, {5, 3, 3, GL_RGB, GL_RGB},
+        {7, 1, 4, GL_RGBA, GL_BGRA}, {1, 6, 1, GL_R8, GL_RED},  {9, 11, 1, GL_R8, GL_RED},
+    };
+    int worst = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " x " << c.channels);
+        std::vector<uint8_t> base(MipmapChain::RowBytes(c.width, c.channels) * c.height);
+        for (size_t i = 0; i < base.size(); ++i)
+            base[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        const MipmapChain chain(base.data(), c.width, c.height, c.channels);
+
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, c.internalFormat, c.width, c.height, 0, c.format, GL_UNSIGNED_BYTE,
+                     base.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        GLint levels = 0;
+        for (GLint width = 1; width > 0;) {
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, levels + 1, GL_TEXTURE_WIDTH, &width);
+            levels += width > 0 ? 1 : 0;
+        }
+        ASSERT_EQ(static_cast<size_t>(levels), chain.levels.size());
+        for (size_t level = 0; level < chain.levels.size(); ++level) {
+            const MipmapChain::Level& made = chain.levels[level];
+            GLint width = 0, height = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_TEXTURE_WIDTH, &width);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_TEXTURE_HEIGHT, &height);
+            ASSERT_EQ(width, made.width);
+            ASSERT_EQ(height, made.height);
+            std::vector<uint8_t> driver(made.bytes.size());
+            glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level + 1), c.format, GL_UNSIGNED_BYTE, driver.data());
+            for (int y = 0; y < made.height; ++y)
+                for (int x = 0; x < made.width * c.channels; ++x) {
+                    const size_t at = MipmapChain::RowBytes(made.width, c.channels) * y + x;
+                    worst = std::max(worst, std::abs(driver[at] - made.bytes[at]));
+                }
+        }
+        glDeleteTextures(1, &texture);
+    }
+    // Identical, not merely close: the chain rounds as llvmpipe's filter does,
+    // so the textures and every picture drawn with them stay as they were.
+    EXPECT_EQ(worst, 0);
 }
 
 TEST_F(TextureGL, MissingFileGivesOneBox)

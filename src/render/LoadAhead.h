@@ -1,0 +1,61 @@
+#pragma once
+// Image and model files the scene set-up is about to read, decoded on a worker
+// thread while the window and the GL context are made (loading Mesa's driver
+// keeps the main thread busy for a good part of start-up). The set-up still
+// opens every file itself, in its own order: ImageFile and OpenAssetImportMesh
+// ask here first and take the ready result. Only a file that decoded without a
+// word is kept; anything FreeImage warned about, or that failed, is read again
+// on the main thread, so every message and box comes where and as it always did.
+// One instance at a time is asked; its thread is joined when it goes.
+#include <FreeImage.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Assimp {
+class Importer;
+}
+
+class LoadAhead {
+public:
+    struct File {
+        std::string name; // as the game writes it, with backslashes
+        bool model = false;
+    };
+    // In the order the set-up reads them; a model's textures follow it once it is read.
+    explicit LoadAhead(const std::vector<File>& files);
+    ~LoadAhead();
+    LoadAhead(const LoadAhead&) = delete;
+    LoadAhead& operator=(const LoadAhead&) = delete;
+
+    // The decoded image, now the caller's, or null when the caller must read it
+    // itself. Waits when the file is listed but not decoded yet.
+    static FIBITMAP* TakeImage(const std::string& fileName);
+    // The importer holding the read model (with its scene), or null as above.
+    static std::unique_ptr<Assimp::Importer> TakeModel(const std::string& fileName);
+
+private:
+    struct Entry {
+        std::string name;
+        bool model = false;
+        bool done = false;
+        bool taken = false;
+        FIBITMAP* bitmap = nullptr;
+        std::unique_ptr<Assimp::Importer> importer;
+    };
+
+    void AddEntry(const std::string& name, bool model);
+    Entry* Ready(const std::string& fileName, bool model, std::unique_lock<std::mutex>& lock);
+    void Work();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Entry> entries;
+    bool stopping = false;
+    std::thread worker;
+};
