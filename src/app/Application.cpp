@@ -11,6 +11,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
+#include "render/TextImage.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
 #include "scenery/Terrain.h"
@@ -57,6 +58,7 @@ void Application::TearDownScene()
         delete *model;
         *model = nullptr;
     }
+    hudLines.reset();
     delete font;
     font = nullptr;
     if (programs) {

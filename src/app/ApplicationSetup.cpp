@@ -17,6 +17,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
+#include "render/TextImage.h"
 #include "scenery/CoursePlacement.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
@@ -49,7 +50,8 @@ bool MadeFromBothStages(const ShaderProgram& program)
 }
 
 // Vertex then fragment stage of each program, in program-index order:
-// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light.
+// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light,
+// 7 text image.
 const char* const kShaderFiles[] = {
     "mainShader.vert",        "mainShader.frag",
     "textShader.vert",        "textShader.frag",
@@ -58,6 +60,7 @@ const char* const kShaderFiles[] = {
     "textOutlineShader.vert", "textOutlineShader.frag",
     "terrainShader.vert",     "terrainShader.frag",
     "basicLightShader.vert",  "basicLightShader.frag",
+    "textImageShader.vert",   "textImageShader.frag",
 };
 
 void LoadModel(OpenAssetImportMesh& model, const char* fileName, float scale, float rotationX, float rotationY,
@@ -110,6 +113,7 @@ void Application::Initialise()
     CreateTerrain();
     font->Load("resources\\Fonts\\BigSpace.ttf");
     font->program = (*programs)[4];
+    hudLines = std::make_unique<TextImage[]>(kHudLines);
 
     sun = std::make_shared<DirectionalLight>();
     sun->color = glm::vec4(1.0f);
