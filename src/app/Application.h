@@ -74,7 +74,8 @@ public:
     Camera* camera = nullptr;
     std::vector<ShaderProgram*>* programs = nullptr;
     TextFont* font = nullptr;
-    // The on-screen text's lines, each kept as a picture while it reads the same.
+    // The on-screen text's lines, each kept as a picture while it reads the
+    // same; made by the scene's first frame.
     static constexpr int kHudLines = 4;
     std::unique_ptr<TextImage[]> hudLines;
     OpenAssetImportMesh* streetLightModel = nullptr;

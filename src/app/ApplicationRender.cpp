@@ -141,6 +141,10 @@ void Application::RenderHUD()
     static_assert(std::size(kHudBlocks) == kHudLines);
     ShaderProgram& outline = *(*programs)[4];
     const ShaderProgram& image = *(*programs)[7];
+    // The scene's first frame prints its text straight onto the frame, as the
+    // pictures would look: making them needs the outline compiled a second
+    // time, for the pictures' target, which would only delay the first frame.
+    const bool keep = hudLines && image.linked;
     glDisable(GL_DEPTH_TEST);
 
     const int height = window.clientRect.bottom - window.clientRect.top;
@@ -151,9 +155,8 @@ void Application::RenderHUD()
         const int y = height - block.belowTop;
         char text[TextFont::kMaxFormatted + 1];
         std::snprintf(text, sizeof text, block.format, collected);
-        TextImage& line = hudLines[i];
-        if (image.linked && line.Holds(text, block.size)) {
-            line.Draw(image, camera->orthographic, block.x, y);
+        if (keep && hudLines[i].Holds(text, block.size)) {
+            hudLines[i].Draw(image, camera->orthographic, block.x, y);
             continue;
         }
         outline.Use();
@@ -162,13 +165,15 @@ void Application::RenderHUD()
         outline.SetUniform("outlineWidth", block.outlineWidth);
         outline.SetUniform("quality", block.quality);
         outline.SetUniform("outlineColor", block.outline);
-        if (image.linked && line.Render(*font, text, block.size)) {
-            line.Draw(image, camera->orthographic, block.x, y);
+        if (keep && hudLines[i].Render(*font, text, block.size)) {
+            hudLines[i].Draw(image, camera->orthographic, block.x, y);
             continue;
         }
-        // Without a picture to keep (the program or the driver failed), the
-        // line is printed straight onto the frame, as it looks the same.
+        // Without a picture to keep (the first frame, or the program or the
+        // driver failed), the line is printed straight onto the frame.
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
         font->Print(text, block.x, y, block.size);
     }
+    if (!hudLines)
+        hudLines = std::make_unique<TextImage[]>(kHudLines);
 }

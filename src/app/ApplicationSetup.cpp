@@ -17,7 +17,6 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
-#include "render/TextImage.h"
 #include "scenery/CoursePlacement.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
@@ -113,7 +112,6 @@ void Application::Initialise()
     CreateTerrain();
     font->Load("resources\\Fonts\\BigSpace.ttf");
     font->program = (*programs)[4];
-    hudLines = std::make_unique<TextImage[]>(kHudLines);
 
     sun = std::make_shared<DirectionalLight>();
     sun->color = glm::vec4(1.0f);
