@@ -39,17 +39,19 @@ bool TextImage::MakeTarget(int width, int height)
         glBindVertexArray(vao);
         quad.Create();
         quad.Bind();
-        // The unit square as a strip, counter-clockwise from the front: (x, y, s, t).
-        const float corners[16] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1, 1, 1, 1};
-        quad.AddData(corners, sizeof corners);
-        quad.Upload(GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
     }
-    if (picture.texture == 0 || picture.width != width || picture.height != height) {
-        picture.CreateFromData(nullptr, width, height, 32, GL_RGBA, false);
+    // Power-of-two sides whatever the line's size: llvmpipe compiles a shader
+    // variant for each kind of texture it samples, and a line that changed its
+    // width across a power of two would otherwise cost a compile mid-race.
+    const int side[2] = {TextFont::TextureSideFor(width), TextFont::TextureSideFor(height)};
+    if (picture.texture == 0 || picture.width < width || picture.height < height) {
+        picture.CreateFromData(nullptr, std::max(side[0], picture.width), std::max(side[1], picture.height), 32,
+                               GL_RGBA, false);
         picture.SetSamplerParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         picture.SetSamplerParameter(GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         picture.SetSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -61,6 +63,13 @@ bool TextImage::MakeTarget(int width, int height)
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
+    // The unit square as a strip, counter-clockwise from the front, (x, y, s, t),
+    // reading the corner of the texture the line fills.
+    const float s = static_cast<float>(width) / static_cast<float>(picture.width);
+    const float t = static_cast<float>(height) / static_cast<float>(picture.height);
+    const float corners[16] = {0, 0, 0, 0, 1, 0, s, 0, 0, 1, 0, t, 1, 1, s, t};
+    quad.Bind();
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof corners, corners);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 

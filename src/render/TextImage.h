@@ -4,9 +4,9 @@
 // after frame is drawn that way once, into a texture of its own, and then laid
 // over each frame as one rectangle that reads one texel per pixel.
 //
-// The texture is exactly as large as the line's glyph quads, and it is laid
-// over the frame pixel for pixel (nearest texel, no scaling), so every pixel
-// of the line is the pixel printing it would give. It holds the glyphs
+// The line fills a corner of the texture exactly as large as its glyph quads,
+// and that corner is laid over the frame pixel for pixel (nearest texel, no
+// scaling), so every pixel of the line is the pixel printing it would give. It holds the glyphs
 // blended in Print's order over transparent black, colour premultiplied by
 // alpha (TextFont blends alpha as coverage), and is laid over the frame with
 // (1, 1 - alpha): the same blend as printing onto the frame, to within a
