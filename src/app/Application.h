@@ -28,7 +28,6 @@ class ShaderProgram;
 class Skybox;
 class Terrain;
 class TextFont;
-class TextImage;
 class Track;
 
 class Application {
@@ -77,10 +76,6 @@ public:
     Camera* camera = nullptr;
     std::vector<ShaderProgram*>* programs = nullptr;
     TextFont* font = nullptr;
-    // The on-screen text's lines, each kept as a picture while it reads the
-    // same; made by the scene's first frame.
-    static constexpr int kHudLines = 4;
-    std::unique_ptr<TextImage[]> hudLines;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;

@@ -18,7 +18,6 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
-#include "render/TextImage.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
 #include "scenery/Terrain.h"
@@ -29,9 +28,6 @@
 #include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/gtx/vector_angle.hpp>
-
-#include <cstdio>
-#include <iterator>
 
 namespace {
 
@@ -144,42 +140,21 @@ void Application::Render()
 
 void Application::RenderHUD()
 {
-    static_assert(std::size(kHudBlocks) == kHudLines);
-    ShaderProgram& outline = *(*programs)[4];
-    const ShaderProgram& image = *(*programs)[7];
-    // The scene's first frame prints its text straight onto the frame, as the
-    // pictures would look: making them needs the outline compiled a second
-    // time, for the pictures' target, which would only delay the first frame.
-    const bool keep = hudLines && image.linked;
+    ShaderProgram& text = *(*programs)[4];
+    text.Use();
     glDisable(GL_DEPTH_TEST);
+    text.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
+    text.SetUniform("matrices.projMatrix", camera->orthographic);
 
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
     const int shown = finished ? 4 : 1;
     for (int i = 0; i < shown; ++i) {
         const HudBlock& block = kHudBlocks[i];
-        const int y = height - block.belowTop;
-        char text[TextFont::kMaxFormatted + 1];
-        std::snprintf(text, sizeof text, block.format, collected);
-        if (keep && hudLines[i].Holds(text, block.size)) {
-            hudLines[i].Draw(image, camera->orthographic, block.x, y);
-            continue;
-        }
-        outline.Use();
-        outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
-        outline.SetUniform("vColour", block.fill);
-        outline.SetUniform("outlineWidth", block.outlineWidth);
-        outline.SetUniform("quality", block.quality);
-        outline.SetUniform("outlineColor", block.outline);
-        if (keep && hudLines[i].Render(*font, text, block.size)) {
-            hudLines[i].Draw(image, camera->orthographic, block.x, y);
-            continue;
-        }
-        // Without a picture to keep (the first frame, or the program or the
-        // driver failed), the line is printed straight onto the frame.
-        outline.SetUniform("matrices.projMatrix", camera->orthographic);
-        font->Print(text, block.x, y, block.size);
+        text.SetUniform("vColour", block.fill);
+        text.SetUniform("outlineWidth", block.outlineWidth);
+        text.SetUniform("quality", block.quality);
+        text.SetUniform("outlineColor", block.outline);
+        font->Printf(block.x, height - block.belowTop, block.size, block.format, collected);
     }
-    if (!hudLines)
-        hudLines = std::make_unique<TextImage[]>(kHudLines);
 }

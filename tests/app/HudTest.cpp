@@ -4,9 +4,6 @@
 // (fonts, colours, sizes) is the scene pictures' business (ScenePictureTest).
 #include "SceneFixture.h"
 
-#include "render/TextImage.h"
-
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -138,25 +135,4 @@ TEST_F(HudTest, LinesAreCountedDownFromTheCurrentHeight)
             ASSERT_FALSE(Lit(tall, x, y)) << "the lowest line would leave the picture when moved down";
     EXPECT_GT(Differences(shorter, tall), 1000);
     EXPECT_EQ(Differences(shorter, tall, 100), 0);
-}
-
-TEST_F(HudTest, TheFirstFramePrintsTheTextAndTheFramesAfterItLayTheSamePicture)
-{
-    // As after set-up: no lines kept yet, so this frame prints them.
-    app->hudLines.reset();
-    const Picture printed = Hud(17, true);
-    ASSERT_NE(app->hudLines, nullptr);
-    const Picture laid = Hud(17, true);
-    EXPECT_TRUE(app->hudLines[0].Holds("Coins: 17", 60));
-    EXPECT_TRUE(app->hudLines[3].Holds("Press 'R' to Restart", 60));
-    int worst = 0;
-    for (size_t i = 0; i < printed.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(printed[i + c] - laid[i + c]));
-    EXPECT_LE(worst, 2);
-    EXPECT_GT(LitPixels(laid), 10000);
-
-    // A coin more: the kept lines follow the number.
-    const Picture more = Hud(18, true);
-    EXPECT_EQ(RowsThatDiffer(laid, more).size(), 2u);
 }

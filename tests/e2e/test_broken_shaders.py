@@ -8,8 +8,7 @@ from broken_content import Case, shown
 
 # In the order the game loads them: program by program, vertex stage first.
 SHADERS = [name + ext for name in ("mainShader", "textShader", "tilePathShader", "particleShader",
-                                   "textOutlineShader", "terrainShader", "basicLightShader",
-                                   "textImageShader")
+                                   "textOutlineShader", "terrainShader", "basicLightShader")
            for ext in (".vert", ".frag")]
 LIBRARY = "lighting.glsl"
 LINK_ERROR = r"Error: Error! Shader program wasn't linked! The linker returned: .*"
