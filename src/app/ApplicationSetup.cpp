@@ -37,18 +37,6 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-// Whether the sized programs are worth building from the same files: only when
-// both stages made this program. GL links a program that lacks a stage, so
-// `linked` alone would let every size fail again, each with its own dialog in
-// the middle of the race, for a file that was reported once already.
-bool MadeFromBothStages(const ShaderProgram& program)
-{
-    GLint stages = 0;
-    if (program.linked)
-        glGetProgramiv(program.handle, GL_ATTACHED_SHADERS, &stages);
-    return stages == 2;
-}
-
 // Vertex then fragment stage of each program, in program-index order:
 // 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light.
 const char* const kShaderFiles[] = {
@@ -203,7 +191,9 @@ void Application::CreateTerrain()
     constexpr int kGroundTiles = 50;
     terrain = std::make_shared<Terrain>(CreateTiledPlaneMesh(kGroundSize, kGroundTiles), map, layers, 10.0f,
                                         (*programs)[5]);
-    if (MadeFromBothStages(*(*programs)[5]))
+    // Sized programs only from files that made a whole program: otherwise every
+    // size would fail again, each with its own dialog in the middle of the race.
+    if ((*programs)[5]->HasBothStages())
         terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(kShaderFiles[10], kShaderFiles[11]));
 }
 
@@ -214,7 +204,7 @@ void Application::CreateTrack()
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
     // About 16 triangles is a few metres of road: a lamp's reach covers a few runs.
-    if (MadeFromBothStages(*(*programs)[2]))
+    if ((*programs)[2]->HasBothStages())
         track->LightByChunks(16, std::make_unique<LightSlotPrograms>(kShaderFiles[4], kShaderFiles[5]));
 }
 

@@ -30,6 +30,14 @@ bool ShaderProgram::Attach(const Shader& shader)
     return true;
 }
 
+bool ShaderProgram::HasBothStages() const
+{
+    GLint stages = 0;
+    if (linked)
+        glGetProgramiv(handle, GL_ATTACHED_SHADERS, &stages);
+    return stages == 2;
+}
+
 bool ShaderProgram::Link()
 {
     glLinkProgram(handle);

@@ -32,6 +32,9 @@ public:
     bool Attach(const Shader& shader); // only stages that loaded
     bool Link();
     void Use() const;                  // nothing when not linked
+    // Linked with both a vertex and a fragment stage. GL links a program that
+    // lacks a stage, so `linked` alone does not say it draws anything.
+    bool HasBothStages() const;
 
     // Each looks the location up by name in this program and sets one element of
     // the uniform of the program that is current.
