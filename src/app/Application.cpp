@@ -78,16 +78,13 @@ void Application::TearDownScene()
 bool Application::OpenWindow()
 {
     timer = new FrameTimer();
-   
     StartLoadingAhead();
     if (!window.InitGLEW()) {
         loadAhead.reset();
         return false;
     }
-   
     window.className = "OpenGL";
     window.Create("OpenGL Template");
-   
     if (!window.HasWindow() || !window.HasContext()) {
         loadAhead.reset();
         window.Release();
