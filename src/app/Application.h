@@ -5,6 +5,7 @@
 // (scene set-up), ApplicationUpdate.cpp (game rules), ApplicationRender.cpp
 // (frame drawing and the on-screen text).
 #include "app/OpenGLWindow.h"
+#include "app/Settings.h"
 
 #include "platform/Window.h"
 
@@ -103,6 +104,11 @@ public:
     bool isDay = true;
     OpenGLWindow window;
     bool finished = false;
+
+    // The player's choices as kept between runs.
+    Settings settings;
+    // In force for this run: the kept setting unless the command line said otherwise.
+    RenderQuality quality = RenderQuality::Auto;
 
     // Bookkeeping for tests and the benchmark: frames run and the frame time
     // that the last update handed to the scene.

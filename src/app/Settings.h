@@ -1,0 +1,12 @@
+#pragma once
+// What the player chooses and the game keeps between runs. Plain data: the
+// settings file reads and writes it, the pause menu changes it.
+#include "render/RenderQuality.h"
+
+struct Settings {
+    int musicVolume = 100;   // 0 to 100
+    int effectsVolume = 100; // 0 to 100
+    bool fullScreen = false;
+    RenderQuality quality = RenderQuality::Auto;
+    bool ghost = true;       // the best lap's car drawn beside the player's
+};
