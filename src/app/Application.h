@@ -109,6 +109,10 @@ public:
     Settings settings;
     // In force for this run: the kept setting unless the command line said otherwise.
     RenderQuality quality = RenderQuality::Auto;
+    // Puts `settings` into force (volumes, full screen, quality) at once.
+    void ApplySettings();
+    // Keeps `settings` in the player's settings file.
+    void SaveSettings();
 
     // Bookkeeping for tests and the benchmark: frames run and the frame time
     // that the last update handed to the scene.
