@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (the game, its content, the tests).
+# Configures and builds into build/. With no arguments everything (the game, its
+# content, the tests and the benchmark); with target names only those, as the
+# play command does with `rainlap` (the game, its shaders and generated content).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ $# -eq 0 ]; then
+  cmake --build build -j"$(nproc)"
+else
+  cmake --build build -j"$(nproc)" --target "$@"
+fi

@@ -17,13 +17,13 @@ bool OpenGLWindow::InitGLEW()
     if (loaderReady)
         return loaderResult;
     platform::LoaderContext loader;
-    if (!loader.Valid())
-        return false;
     // Debian's GLEW is a GLX build; without glewExperimental it skips the entry
     // points of core contexts. Its extension flags are then not trustworthy, so
     // the game checks versions, never GLEW_ARB_* flags.
     glewExperimental = GL_TRUE;
-    const GLenum status = glewInit();
+    // Without a context the platform has said why on standard error; GLEW's
+    // failure and its box follow as they always have.
+    const GLenum status = loader.Valid() ? glewInit() : GLenum{GLEW_ERROR_NO_GL_VERSION};
     const bool ok = status == GLEW_OK;
     if (!ok) {
         // The box says only that it failed; GLEW's reason is for whoever reads the log.

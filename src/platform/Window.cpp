@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 namespace platform {
 namespace {
@@ -85,15 +86,76 @@ EventQueue* currentQueue = &desktopQueue;
 EventQueue& GetEventQueue() { return *currentQueue; }
 void SetEventQueue(EventQueue* queue) { currentQueue = queue ? queue : &desktopQueue; }
 
+namespace {
+
+// Where no display answers, SDL falls back to drivers that draw into memory
+// only. The game's GL loader needs a window system, so those count as none.
+bool DrawsNowhere(const char* driver)
+{
+    return driver == nullptr || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+           SDL_strcmp(driver, "evdev") == 0;
+}
+
+// Why each window system SDL knows could not be used: SDL's own words, which
+// are all a player has to go on.
+std::string WindowSystemReasons()
+{
+    std::string reasons;
+    for (const char* driver : {"x11", "wayland"}) {
+        if (SDL_VideoInit(driver) == 0) {
+            SDL_VideoQuit();
+            continue;
+        }
+        reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
+    }
+    return reasons;
+}
+
+void ReportNoWindowSystem(const std::string& reason)
+{
+    std::fprintf(stderr,
+                 "No window system could be reached (SDL: %s): check that DISPLAY or WAYLAND_DISPLAY is set "
+                 "and names a running display.\n",
+                 reason.c_str());
+    std::fflush(stderr);
+}
+
+void ReportNoOpenGL()
+{
+    std::fprintf(stderr,
+                 "The display offers no OpenGL (SDL: %s): check that Mesa's drivers (libgl1-mesa-dri) or the graphics "
+                 "card's own are installed, and for X that the server has its GLX extension.\n",
+                 SDL_GetError());
+    std::fflush(stderr);
+}
+
+// Reported once, however often the game then asks again for a window.
+bool videoUnavailable = false;
+
+} // namespace
+
 bool InitVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
+    if (videoUnavailable)
+        return false;
     // Closing the window is the game's own decision (it quits with code 0), so
     // SDL must not turn signals into quit events behind its back.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        videoUnavailable = true;
+        ReportNoWindowSystem(SDL_GetError());
         return false;
+    }
+    // A driver named on purpose through SDL_VIDEODRIVER is the player's choice.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+        const std::string fallback = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoUnavailable = true;
+        ReportNoWindowSystem(WindowSystemReasons() + "; only the \"" + fallback + "\" driver was left");
+        return false;
+    }
     InitGamepads();
     return true;
 }
@@ -205,8 +267,12 @@ LoaderContext::LoaderContext() : impl(std::make_unique<Impl>())
         return;
     SDL_GL_ResetAttributes();
     impl->window = SDL_CreateWindow("FAKE", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (impl->window == nullptr)
+    if (impl->window == nullptr) {
+        // A window for GL is the first thing asked of the display; when even
+        // that fails, the display has no GL at all.
+        ReportNoOpenGL();
         return;
+    }
     impl->context = SDL_GL_CreateContext(impl->window);
     // The loader then finds no current context and reports its own failure;
     // SDL's reason is the only clue to why, so it goes to the log.

@@ -248,9 +248,10 @@ class Game:
 
 
 @contextlib.contextmanager
-def private_display(screen="1024x768x24"):
-    """An Xvfb of our own, its screen `screen`, for the duration of the block
-    (DISPLAY points at it); the current display when Xvfb is not installed."""
+def private_display(screen="1024x768x24", options=()):
+    """An Xvfb of our own, its screen `screen` and further server `options`, for
+    the duration of the block (DISPLAY points at it); the current display when
+    Xvfb is not installed."""
     if not shutil.which("Xvfb"):
         yield os.environ.get("DISPLAY")
         return
@@ -258,7 +259,7 @@ def private_display(screen="1024x768x24"):
     # -noreset: between two starts of the game nobody may be connected, and a server
     # restarting then would refuse the next start's connection.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                               "-nolisten", "tcp", "-noreset", *options], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
     os.close(write_end)
     number = b""
