@@ -205,6 +205,15 @@ class Game:
             return False
         return True
 
+    def answer_dialogs_until_exit(self, timeout=START_UP):
+        """For a game that ends by itself: answers every dialog it shows until
+        it has ended, and returns its exit code."""
+        deadline = Deadline(timeout)
+        while self.proc.poll() is None and not deadline.passed():
+            if not self.handle_windows(0.1):
+                fail("; ".join(self.problems))
+        return self.wait_exit(10)
+
     def wait_exit(self, timeout):
         try:
             return self.proc.wait(timeout=timeout)

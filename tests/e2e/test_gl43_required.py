@@ -3,7 +3,7 @@ standard error, draws no frame, and ends with code 1 once the dialog is
 answered."""
 import sys
 
-from rainlap_e2e import START_UP, Deadline, Game, fail, private_display
+from rainlap_e2e import Game, fail, private_display
 
 CAPTION = "OpenGL 4.3 Not Supported"
 
@@ -11,11 +11,7 @@ CAPTION = "OpenGL 4.3 Not Supported"
 def main(build_dir):
     game = Game(build_dir, {"MESA_GL_VERSION_OVERRIDE": "3.3"})
     try:
-        deadline = Deadline(START_UP)
-        while game.proc.poll() is None and not deadline.passed():
-            if not game.handle_windows(0.1):
-                fail("; ".join(game.problems))
-        code = game.wait_exit(10)
+        code = game.answer_dialogs_until_exit()
         _, err = game.output()
         expected = (CAPTION + ": OpenGL 4.3 is not supported! Please download latest GPU "
                     "drivers and check your graphics card capability!")

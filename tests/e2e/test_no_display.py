@@ -7,7 +7,7 @@ import os
 import subprocess
 import sys
 
-from rainlap_e2e import START_UP, Deadline, Game, fail, private_display
+from rainlap_e2e import START_UP, Game, fail, private_display
 
 OLD_MESSAGE = "Couldn't initialize GLEW!"
 
@@ -33,11 +33,7 @@ def no_opengl(build_dir):
     with private_display(options=["-extension", "GLX"]):
         game = Game(build_dir)
         try:
-            deadline = Deadline(START_UP)
-            while game.proc.poll() is None and not deadline.passed():
-                if not game.handle_windows(0.1):
-                    fail("; ".join(game.problems))
-            code = game.wait_exit(10)
+            code = game.answer_dialogs_until_exit()
             _, err = game.output()
             frames = game.frame_count()
         finally:
