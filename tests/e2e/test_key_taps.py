@@ -21,18 +21,20 @@ import time
 
 from Xlib import XK, display as xdisplay
 
-from rainlap_e2e import (Game, fail, horizon, key, mean_brightness, private_display, quit_with_escape, screenshot,
-                         wait_for)
+from rainlap_e2e import Game, fail, horizon, key, mean_brightness, private_display, quit_with_escape, screenshot
 
 XK.load_keysym_group("cyrillic")  # python-xlib knows only the Latin and special keysyms by name otherwise
 
 GROUND = "800x150+0+450"  # the road and grass below the horizon in the first view
 DEADLINE = 60.0
-# The follow camera glides to its place within about 30 frames. From high above
-# it looks down more steeply than from behind the car: the ground begins at
-# least this many pixels higher up the picture, however slow the frames.
+# The follow camera glides to its place within about 30 frames. Once there, the
+# view from high above shows the ground beginning at half the height it begins
+# at behind the car or higher up, even at a few frames a second; behind the
+# car that height drifts by up to a sixth over as many frames as the course
+# turns. One picture after the glide tells the two apart, where waiting for a
+# drift to go far enough would not.
 SETTLE_FRAMES = 30
-STEEPER = 20
+HIGH_ABOVE = 0.7  # at most this share of the height behind the car
 
 
 class Watch:
@@ -104,16 +106,11 @@ def keys_by_place(game, folder):
     game.wait_frames(SETTLE_FRAMES)
     behind = horizon(screenshot(game.window, os.path.join(folder, "ru-behind.png")))
     key("Cyrillic_em")
-    shots = [0]
-
-    def from_high_above():
-        shots[0] += 1
-        ground = horizon(screenshot(game.window, os.path.join(folder, "ru-view-%03d.png" % shots[0])))
-        return [ground] if ground <= behind - STEEPER else None  # in a list: 0, the top row, counts too
-
-    [high] = wait_for(from_high_above, DEADLINE, "the view from high above after the key in V's US place under ru",
-                      0.2, game)
-    print("under ru: the ground begins at %d px from high above, at %d px behind the car" % (high, behind))
+    game.wait_frames(SETTLE_FRAMES)
+    high = horizon(screenshot(game.window, os.path.join(folder, "ru-high-above.png")))
+    print("under ru: the ground begins at %d px after the key in V's US place, at %d px behind the car" % (high, behind))
+    if high > HIGH_ABOVE * behind:
+        fail("under ru the key in V's US place did not bring the view from high above")
     print("under ru: the keys in the US places of H and V switch night and day and the view")
     quit_with_escape(game)
 
