@@ -28,8 +28,9 @@ void main()
     vEyePosition = eyePosition.xyz;
     vEyeNormal = matrices.normalMatrix * inNormal;
     gl_Position = matrices.projMatrix * eyePosition;
-    // The sky sits on the far plane wherever the box's corners are, so the
-    // far plane can never cut it open.
+    // The sky sits exactly on the far plane wherever the box's corners are, so
+    // the far plane can never cut it open and everything the far plane lets
+    // through lies in front of it (the sky is drawn with a less-or-equal test).
     if (renderSkybox == 1)
-        gl_Position.z = gl_Position.w * 0.999999;
+        gl_Position.z = gl_Position.w;
 }

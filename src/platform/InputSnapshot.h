@@ -12,7 +12,8 @@
 namespace platform {
 
 // The keys the game reads. Letters are the keys with that label in the
-// keyboard layout in use, wherever they sit.
+// keyboard layout in use, wherever they sit; in a layout without that label,
+// the key in its US place (see KeyLayout).
 enum class Key { Left, Right, Up, Down, A, D, W, S, F, H, R, V, Count };
 
 // A stick's deflection beyond its dead zone, each axis from -1 to 1: x to the

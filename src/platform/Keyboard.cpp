@@ -1,27 +1,23 @@
 #include "platform/Keyboard.h"
 
 #include "platform/Gamepad.h"
+#include "platform/KeyLayout.h"
 
 #include <SDL.h>
 
 namespace platform {
 namespace {
 
-// By label, not by position: SDL key codes name the symbol a key carries in the
-// layout in use, so on AZERTY 'A' is the key marked A. Arrows sit alike everywhere.
-constexpr SDL_Keycode kLabels[] = {
-    SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_a, SDLK_d, SDLK_w, SDLK_s, SDLK_f, SDLK_h, SDLK_r, SDLK_v,
-};
-static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<size_t>(Key::Count));
+// Asked afresh at every read, so a layout switched while the game runs counts at once.
+const KeyLayout desktopLayout([](std::int32_t label) { return static_cast<int>(SDL_GetScancodeFromKey(label)); });
 
 class DesktopKeyboard : public Keyboard {
 public:
     bool IsDown(Key key) const override
     {
-        const int index = static_cast<int>(key);
-        if (index < 0 || index >= static_cast<int>(Key::Count) || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
             return false;
-        const SDL_Scancode code = SDL_GetScancodeFromKey(kLabels[index]);
+        const int code = desktopLayout.PlaceOf(key);
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         return code != SDL_SCANCODE_UNKNOWN && state != nullptr && code < count && state[code] != 0;
@@ -34,13 +30,7 @@ public:
         return taken;
     }
 
-    void Note(SDL_Keycode code)
-    {
-        for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
-            if (kLabels[i] == code)
-                presses |= KeyBit(static_cast<Key>(i));
-        }
-    }
+    void Note(std::int32_t label, int place) { presses |= desktopLayout.KeysAt(label, place); }
 
     KeyBits presses = 0;
 };
@@ -76,6 +66,6 @@ void NextInputFrame()
 
 InputSnapshot& CurrentInput() { return snapshot; }
 
-void NoteKeyDown(std::int32_t keyCode) { desktopKeyboard.Note(static_cast<SDL_Keycode>(keyCode)); }
+void NoteKeyDown(std::int32_t label, int place) { desktopKeyboard.Note(label, place); }
 
 } // namespace platform

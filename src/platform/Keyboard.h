@@ -35,7 +35,7 @@ inline bool IsKeyDown(Key key) { return CurrentInput().IsDown(key); }
 inline bool TakeKeyPress(Key key) { return CurrentInput().TakePress(key); }
 
 // For the window's event queue: a key went down (not an auto-repeat), named by
-// its key code, that is by its label in the layout in use.
-void NoteKeyDown(std::int32_t keyCode);
+// its key code (its label in the layout in use) and its scan code (its place).
+void NoteKeyDown(std::int32_t label, int place);
 
 } // namespace platform

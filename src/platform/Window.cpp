@@ -61,7 +61,7 @@ private:
             event.type = EventType::KeyDown;
             event.repeat = e.key.repeat != 0;
             if (!event.repeat)
-                NoteKeyDown(e.key.keysym.sym);
+                NoteKeyDown(e.key.keysym.sym, e.key.keysym.scancode);
             switch (e.key.keysym.sym) {
             case SDLK_ESCAPE: event.key = KeyCode::Escape; break;
             case SDLK_1: event.key = KeyCode::Digit1; break;

@@ -79,10 +79,13 @@ void Skybox::Create(float halfSize)
 
 void Skybox::Render()
 {
+    // The sky's depth is the cleared depth itself, which only less-or-equal lets through.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao);
     cubeMap.Bind(kTextureUnit);
     for (int first = 0; first < kVertexCount; first += 4)
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }

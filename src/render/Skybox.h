@@ -1,8 +1,11 @@
 #pragma once
 // The sky: a large cube around the eye whose inside shows the dusk cube map.
-// Drawn first in every frame with the main program, centred on the camera and
-// without writing depth, so everything drawn later lies in front of it. The
-// caller sets "renderSkybox" and the matrices; the cube map goes on unit 10.
+// Drawn in every frame with the main program, centred on the camera, exactly
+// on the far plane and without writing depth, so everything else the depth
+// test lets through lies in front of it, drawn before or after. The caller
+// sets "renderSkybox" and the matrices; the cube map goes on unit 10. The draw
+// sets the less-or-equal depth test it needs and leaves the test at less, the
+// frame's own.
 #include "render/CubeMapTexture.h"
 #include "render/VertexBuffer.h"
 

@@ -423,6 +423,16 @@ def pixels(path, geometry, width, height):
     return grid
 
 
+def horizon(path):
+    """How far down the 800 x 600 picture, in pixels, the first 10-pixel row
+    that is less than half dusk sky (bluer than it is green) lies: where the
+    ground begins, seen across the whole width."""
+    for i, row in enumerate(pixels(path, "800x600+0+0", 50, 60)):
+        if sum(1 for r, g, b in row if b > g + 10) < len(row) / 2:
+            return 10 * i
+    return 600
+
+
 def read_text(path, geometry, colour, fuzz="15%"):
     """On-screen text of one colour: the pixels near the text's fill colour are
     kept, black on white, and handed to tesseract as one line."""

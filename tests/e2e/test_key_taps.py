@@ -5,7 +5,12 @@ generous deadline, never a fixed pause.
 
 Then the same game under the French BEPO layout, where every letter sits away
 from its US place: the key labelled H still switches to night, and the key in
-the US H place (labelled C there) does nothing."""
+the US H place (labelled C there) does nothing.
+
+Last under the Russian layout, where no key carries a Latin letter: there the
+letters are the keys in their US places. The key in the US H place (Cyrillic
+er) switches to night and back, and the one in the US V place (Cyrillic em)
+steps to the view from high above."""
 import os
 import re
 import shutil
@@ -14,10 +19,22 @@ import sys
 import tempfile
 import time
 
-from rainlap_e2e import Game, fail, key, mean_brightness, private_display, quit_with_escape, screenshot
+from Xlib import XK, display as xdisplay
+
+from rainlap_e2e import Game, fail, horizon, key, mean_brightness, private_display, quit_with_escape, screenshot
+
+XK.load_keysym_group("cyrillic")  # python-xlib knows only the Latin and special keysyms by name otherwise
 
 GROUND = "800x150+0+450"  # the road and grass below the horizon in the first view
 DEADLINE = 60.0
+# The follow camera glides to its place within about 30 frames. Once there, the
+# view from high above shows the ground beginning at half the height it begins
+# at behind the car or higher up, even at a few frames a second; behind the
+# car that height drifts by up to a sixth over as many frames as the course
+# turns. One picture after the glide tells the two apart, where waiting for a
+# drift to go far enough would not.
+SETTLE_FRAMES = 30
+HIGH_ABOVE = 0.7  # at most this share of the height behind the car
 
 
 class Watch:
@@ -80,14 +97,49 @@ def keys_by_label(game, folder):
     quit_with_escape(game)
 
 
+def keys_by_place(game, folder):
+    watch, day = started(game, folder)
+    key("Cyrillic_er")
+    night = watch.until("night after the key in H's US place under ru", lambda b: b < 0.8 * day)
+    key("Cyrillic_er")
+    watch.until("day again after the same key", lambda b: b > 1.2 * night)
+    game.wait_frames(SETTLE_FRAMES)
+    behind = horizon(screenshot(game.window, os.path.join(folder, "ru-behind.png")))
+    key("Cyrillic_em")
+    game.wait_frames(SETTLE_FRAMES)
+    high = horizon(screenshot(game.window, os.path.join(folder, "ru-high-above.png")))
+    print("under ru: the ground begins at %d px after the key in V's US place, at %d px behind the car" % (high, behind))
+    if high > HIGH_ABOVE * behind:
+        fail("under ru the key in V's US place did not bring the view from high above")
+    print("under ru: the keys in the US places of H and V switch night and day and the view")
+    quit_with_escape(game)
+
+
+def keycode(keysym):
+    """The X key code that carries `keysym` in the layout in use, 0 for none."""
+    x = xdisplay.Display()
+    try:
+        return x.keysym_to_keycode(XK.string_to_keysym(keysym))
+    finally:
+        x.close()
+
+
 def main(build_dir):
     folder = tempfile.mkdtemp(prefix="rainlap-taps-")
     try:
-        for layout, check in ((["us"], three_taps), (["fr", "-variant", "bepo"], keys_by_label)):
+        us_places = {}
+        for layout, check in ((["us"], three_taps), (["fr", "-variant", "bepo"], keys_by_label), (["ru"], keys_by_place)):
             subprocess.run(["setxkbmap", "-layout"] + layout, check=True)
             query = subprocess.run(["setxkbmap", "-query"], capture_output=True, text=True, check=True).stdout
             if not re.search(r"^layout:\s+%s$" % layout[0], query, re.M):
                 fail("the X server did not take the %s layout:\n%s" % (layout[0], query))
+            if layout == ["us"]:
+                us_places = {name: keycode(name) for name in ("h", "v")}
+            if layout == ["ru"]:
+                places = {"h": keycode("Cyrillic_er"), "v": keycode("Cyrillic_em")}
+                if keycode("h") != 0 or keycode("v") != 0 or places != us_places:
+                    fail("under ru a key still carries h or v, or er and em are not in the US places of h and v "
+                         "(%s, US %s)" % (places, us_places))
             game = Game(build_dir)
             try:
                 check(game, folder)
@@ -95,7 +147,7 @@ def main(build_dir):
                 game.kill()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("2 passed, 0 failed")
+    print("3 passed, 0 failed")
 
 
 if __name__ == "__main__":

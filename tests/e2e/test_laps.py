@@ -28,7 +28,7 @@ import tempfile
 import time
 
 from broken_content import message_lines
-from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, key_down, key_up,
+from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, horizon, key_down, key_up,
                          mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, screenshot,
                          wait_for, WaitFailed)
 
@@ -48,7 +48,6 @@ SCORE_LINE = "800x110+0+240"
 HINT_LINE = "800x80+0+380"
 GROUND = "800x150+0+450"
 AROUND_THE_CAR = "200x200+300+200"   # in the view from high above: the car and the road ahead of it
-WHOLE = "800x600+0+0"
 LAP = 200.0                 # deadline for a whole lap: 127 s of driving and room to spare
 
 
@@ -128,15 +127,6 @@ def sky(path):
 
 def shows_sky(run, label):
     return shot_if(run, label, lambda now: sky(now) > 0.5)
-
-
-def horizon(path):
-    """How far down the picture, in pixels, the first 10-pixel row that is less
-    than half sky lies: where the ground begins, seen across the whole width."""
-    for i, row in enumerate(pixels(path, WHOLE, 50, 60)):
-        if sum(1 for r, g, b in row if b > g + 10) < len(row) / 2:
-            return 10 * i
-    return 600
 
 
 # The follow camera glides a tenth of the way to its place each frame, so 30

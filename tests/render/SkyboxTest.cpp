@@ -1,7 +1,9 @@
 // The sky box: its cube is seen from inside with culling on, its draw leaves
-// depth writes on and other texture units alone, and with the main program it
-// shows the same sky wherever the eye stands.
+// the depth state as the frame has it and other texture units alone, with the
+// main program it shows the same sky wherever the eye stands, and it hides
+// nothing the far plane lets through.
 #include "render/MatrixStack.h"
+#include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
@@ -12,7 +14,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 
 using testsupport::GLTest;
 using testsupport::MessageRecorder;
@@ -52,8 +56,10 @@ protected:
         sky.Create(2500.0f);
     }
 
-    // The sky seen from `eye` looking along `direction`, as the frame draws it.
-    std::vector<uint8_t> Look(const glm::vec3& eye, const glm::vec3& direction, OffscreenTarget& target)
+    // The sky seen from `eye` looking along `direction`, as the frame draws it:
+    // after `first`, which draws with the depth test as the scene's objects do.
+    std::vector<uint8_t> Look(const glm::vec3& eye, const glm::vec3& direction, OffscreenTarget& target,
+                              const std::function<void(MatrixStack&)>& first = {})
     {
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
@@ -64,6 +70,8 @@ protected:
         main.SetUniform("matrices.projMatrix", glm::perspective(1.0f, 1.0f, 0.5f, 5000.0f));
         MatrixStack stack;
         stack.LookAt(eye, eye + direction, glm::vec3(0, 1, 0));
+        if (first)
+            first(stack);
         stack.Push();
         stack.Translate(eye);
         main.SetUniform("renderSkybox", 1);
@@ -82,7 +90,7 @@ protected:
     Skybox sky;
 };
 
-TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesDepthWritesOnAndOtherUnitsAlone)
+TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesTheDepthStateAndOtherUnitsAlone)
 {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     GLuint unitTextures[3];
@@ -98,6 +106,9 @@ TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesDepthWritesOnAndOtherUnitsAlone)
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_TRUE);
+    GLint depthTest = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthTest);
+    EXPECT_EQ(depthTest, GL_LESS);
     for (int unit = 0; unit < 3; ++unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         GLint bound = 0;
@@ -152,4 +163,42 @@ TEST_F(SkyboxDrawing, SkyIsAboveTheHorizonAndTheSunLowTowardsPlusX)
         awaySide += brightness(away, x, 36);
     }
     EXPECT_GT(sunSide, awaySide) << "the low sun lights the sky towards +x";
+}
+
+TEST_F(SkyboxDrawing, HidesNothingJustInsideTheFarPlane)
+{
+    // A plain green square facing the eye 4990 units ahead, the far plane being
+    // at 5000: the main program's ambient term alone colours it.
+    const float distance = 4990.0f, half = 0.2f * distance;
+    std::vector<MeshVertex> corners;
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
+        corners.push_back({glm::vec3(half * corner, -distance), glm::vec2(0.0f), glm::vec3(0, 0, 1)});
+    Mesh mesh(corners, {0, 1, 2, 2, 1, 3}, MeshLayout::Interleaved);
+    mesh.Upload();
+    const auto square = [&](MatrixStack& view) {
+        main.SetUniform("renderSkybox", 0);
+        main.SetUniform("bUseTexture", 0);
+        main.SetUniform("matrices.modelViewMatrix", view.Top());
+        main.SetUniform("matrices.normalMatrix", glm::mat3(1.0f));
+        main.SetUniform("light1.position", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        main.SetUniform("light1.La", glm::vec3(1.0f));
+        main.SetUniform("light1.Ld", glm::vec3(0.0f));
+        main.SetUniform("light1.Ls", glm::vec3(0.0f));
+        main.SetUniform("material1.Ma", glm::vec3(0.0f, 1.0f, 0.0f));
+        main.SetUniform("material1.Md", glm::vec3(0.0f));
+        main.SetUniform("material1.Ms", glm::vec3(0.0f));
+        main.SetUniform("material1.shininess", 1.0f);
+        mesh.Draw();
+    };
+    OffscreenTarget target(16, 16);
+    const std::vector<uint8_t> seen = Look(glm::vec3(0), glm::vec3(0, 0, -1), target, square);
+
+    const auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * target.width + x) * 4;
+        return std::array<int, 3>{seen[i], seen[i + 1], seen[i + 2]};
+    };
+    const std::array<int, 3> green = {0, 255, 0}, clear = {255, 0, 255};
+    EXPECT_EQ(at(8, 8), green) << "the sky covers the square";
+    EXPECT_NE(at(0, 0), green) << "the square is drawn across the whole view";
+    EXPECT_NE(at(0, 0), clear) << "no sky round the square";
 }

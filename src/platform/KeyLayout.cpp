@@ -1,0 +1,50 @@
+#include "platform/KeyLayout.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct KeyNames {
+    SDL_Keycode label;
+    SDL_Scancode usPlace;
+};
+
+// In the order of Key.
+constexpr KeyNames kKeys[] = {
+    {SDLK_LEFT, SDL_SCANCODE_LEFT}, {SDLK_RIGHT, SDL_SCANCODE_RIGHT}, {SDLK_UP, SDL_SCANCODE_UP},
+    {SDLK_DOWN, SDL_SCANCODE_DOWN}, {SDLK_a, SDL_SCANCODE_A},         {SDLK_d, SDL_SCANCODE_D},
+    {SDLK_w, SDL_SCANCODE_W},       {SDLK_s, SDL_SCANCODE_S},         {SDLK_f, SDL_SCANCODE_F},
+    {SDLK_h, SDL_SCANCODE_H},       {SDLK_r, SDL_SCANCODE_R},         {SDLK_v, SDL_SCANCODE_V},
+};
+static_assert(sizeof kKeys / sizeof kKeys[0] == static_cast<size_t>(Key::Count));
+
+} // namespace
+
+KeyLayout::KeyLayout(PlaceOfLabel placeOfLabel) : placeOfLabel(std::move(placeOfLabel)) {}
+
+int KeyLayout::PlaceOf(Key key) const
+{
+    const int index = static_cast<int>(key);
+    if (index < 0 || index >= static_cast<int>(Key::Count))
+        return SDL_SCANCODE_UNKNOWN;
+    const int place = placeOfLabel(kKeys[index].label);
+    return place != SDL_SCANCODE_UNKNOWN ? place : kKeys[index].usPlace;
+}
+
+KeyBits KeyLayout::KeysAt(std::int32_t label, int place) const
+{
+    KeyBits keys = 0;
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        // A label the layout carries is matched by label alone: its US place
+        // holds some other key there.
+        const bool carried = placeOfLabel(kKeys[i].label) != SDL_SCANCODE_UNKNOWN;
+        if (carried ? label == kKeys[i].label : place == kKeys[i].usPlace)
+            keys |= KeyBit(static_cast<Key>(i));
+    }
+    return keys;
+}
+
+} // namespace platform

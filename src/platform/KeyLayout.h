@@ -1,0 +1,34 @@
+#pragma once
+// Which physical key stands for each of the game's keys in the keyboard layout
+// in use. Letters go by the label a key carries, so on AZERTY A is the key
+// marked A wherever it sits; arrows sit alike everywhere. A layout without
+// Latin letters (Russian, Greek, Hebrew, ...) has no key marked A at all, and
+// there a letter falls back to the key in its US place, one letter at a time.
+//
+// Keys are named as SDL names them, as plain numbers: a label by its key code,
+// a place by its scan code (the US key in that place), 0 for none.
+#include "platform/InputSnapshot.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+class KeyLayout {
+public:
+    // The place of the key that carries `label`, or 0 when no key does.
+    using PlaceOfLabel = std::function<int(std::int32_t label)>;
+
+    explicit KeyLayout(PlaceOfLabel placeOfLabel);
+
+    // Where `key` sits: the place of its label, else its US place.
+    int PlaceOf(Key key) const;
+    // The game keys that a key going down stands for, from the label it
+    // carries and its place.
+    KeyBits KeysAt(std::int32_t label, int place) const;
+
+private:
+    PlaceOfLabel placeOfLabel;
+};
+
+} // namespace platform
