@@ -28,12 +28,16 @@ std::vector<float> ScalesOver(Controller& controller, int frames, const std::fun
 
 TEST(RenderScaleController, SlowFramesLowerTheScaleQuicklyToItsFloorAndNoFurther)
 {
-    Controller controller(Controller::kCeiling);
-    const std::vector<float> scales = ScalesOver(controller, 1000, [](float) { return 60.0; });
-    EXPECT_FLOAT_EQ(scales[9], Controller::kFloor) << "a few late frames bring it down, not seconds of them";
-    for (float scale : scales)
-        EXPECT_GE(scale, Controller::kFloor);
-    EXPECT_FLOAT_EQ(scales.back(), Controller::kFloor);
+    // A little late at every size, and far slower than even the floor could make up for.
+    for (const double ms : {25.0, 200.0}) {
+        SCOPED_TRACE(testing::Message() << ms << " ms a frame");
+        Controller controller(Controller::kCeiling);
+        const std::vector<float> scales = ScalesOver(controller, 1000, [ms](float) { return ms; });
+        EXPECT_FLOAT_EQ(scales[19], Controller::kFloor) << "a few late frames bring it down, not seconds of them";
+        for (float scale : scales)
+            ASSERT_GE(scale, Controller::kFloor);
+        EXPECT_FLOAT_EQ(scales.back(), Controller::kFloor);
+    }
 }
 
 TEST(RenderScaleController, FramesOnTimeRaiseItBackToOneSlowlyStepByStep)
