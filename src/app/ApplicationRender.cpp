@@ -158,7 +158,11 @@ float Application::SceneScale() const
 
 void Application::FrameMeasured(double ms)
 {
-    if (quality == RenderQuality::Auto)
+    // The scene's first frames compile programs (the sized ones until the
+    // eighteenth, see Render): their times say nothing about what a frame
+    // costs, and would shrink a fast renderer's scene for seconds after start-up.
+    constexpr long kCompilingFrames = 20;
+    if (quality == RenderQuality::Auto && framesDrawn > kCompilingFrames)
         renderScale.FrameTook(ms);
 }
 

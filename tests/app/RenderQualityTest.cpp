@@ -169,3 +169,19 @@ TEST_F(RenderQualityTest, AtHalfScaleTheTextIsUnchangedAndTheSceneIsTheFullPictu
         EXPECT_LE(inScene.outliers, 0.06);
     }
 }
+
+// The scene's first frames compile programs and take long on any renderer; a
+// fast one must not start the race with a smaller scene because of them.
+TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
+{
+    const long drawn = app->framesDrawn;
+    app->quality = RenderQuality::Auto;
+    app->renderScale.Reset(1.0f);
+    for (app->framesDrawn = 1; app->framesDrawn <= 20; ++app->framesDrawn)
+        app->FrameMeasured(250.0);
+    EXPECT_FLOAT_EQ(app->SceneScale(), 1.0f);
+    for (int i = 0; i < 3; ++i, ++app->framesDrawn)
+        app->FrameMeasured(250.0);
+    EXPECT_LT(app->SceneScale(), 1.0f) << "late frames after those do";
+    app->framesDrawn = drawn;
+}
