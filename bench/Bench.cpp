@@ -4,6 +4,7 @@
 //   frame_ms day_p50=… day_p99=… night_p50=… night_p99=… startup_ms=… allocs_per_frame=… update_us=…
 //            cpu_day_p50=… cpu_night_p50=… layer_ms=… layer_cpu_ms=… day_p50_layers=… day_p99_layers=…
 //            night_p50_layers=… night_p99_layers=… cpu_day_p50_layers=… cpu_night_p50_layers=…
+//            quality=… scale_p50=…
 // (all on the one line; scripts read its first fields, so new ones go at its end).
 // A layer is the reference: one full-screen textured quad at the window's size
 // with the depth test on, the swap and glFinish, measured in the same run
@@ -24,7 +25,11 @@
 // and on every machine. The first frames of each lap warm caches up and are not
 // measured. A second argument measures only that many frames of the day lap,
 // then switches to night where the car is and measures as many again: a short,
-// fixed stretch for comparing versions quickly. Run from build/
+// fixed stretch for comparing versions quickly. `--quality auto|full` chooses
+// how the scene is drawn, as the game's own setting does (auto unless given);
+// scale_p50 is the median share of the frame's size the scene was drawn at in
+// the measured frames (1 in full), each frame's measured time fed to the game's
+// render scale as the game's own loop feeds it. Run from build/
 // (`./rainlap-bench`), where resources/ is. It only measures: no figure makes
 // it fail.
 #include "app/Application.h"
@@ -40,6 +45,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -227,10 +234,34 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 
 int main(int argc, char** argv)
 {
-    const double simulatedFrameMs = argc > 1 ? std::atof(argv[1]) : 100.0;
-    const long stretch = argc > 2 ? std::atol(argv[2]) : 0; // 0: whole laps
-    if (!(simulatedFrameMs > 0.0) || stretch < 0) {
-        std::fprintf(stderr, "usage: rainlap-bench [simulated frame time in ms, > 0] [frames per lap, > 0]\n");
+    const char* usage = "usage: rainlap-bench [--quality auto|full] [frame_ms [frames]]\n"
+                        "  --quality  how the scene is drawn (default auto)\n"
+                        "  frame_ms   simulated frame time in ms, > 0 (default 100)\n"
+                        "  frames     frames measured per lap, > 0 (default: whole laps)\n";
+    RenderQuality quality = RenderQuality::Auto;
+    std::vector<const char*> numbers;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (arg == "--quality") {
+            const std::optional<RenderQuality> parsed =
+                i + 1 < argc ? ParseRenderQuality(argv[++i]) : std::nullopt;
+            if (!parsed) {
+                std::fputs(usage, stderr);
+                return 2;
+            }
+            quality = *parsed;
+        } else {
+            numbers.push_back(argv[i]);
+        }
+    }
+    const double simulatedFrameMs = numbers.size() > 0 ? std::atof(numbers[0]) : 100.0;
+    const long stretch = numbers.size() > 1 ? std::atol(numbers[1]) : 0; // 0: whole laps
+    if (numbers.size() > 2 || !(simulatedFrameMs > 0.0) || stretch < 0) {
+        std::fputs(usage, stderr);
         return 2;
     }
 
@@ -245,13 +276,15 @@ int main(int argc, char** argv)
     }
     app.Initialise();
     app.active = true;
+    app.quality = quality;
 
     const int warmup = 20;
     // A lap is about 1,280 units; the vectors never grow inside a measured frame.
     const size_t capacity = static_cast<size_t>(4000.0 * 100.0 / simulatedFrameMs) + 100;
-    std::vector<double> day, night, dayCpu, nightCpu, updates, layer, layerCpu;
+    std::vector<double> day, night, dayCpu, nightCpu, updates, layer, layerCpu, scales;
     for (std::vector<double>* v : {&day, &night, &dayCpu, &nightCpu, &layer, &layerCpu})
         v->reserve(capacity);
+    scales.reserve(2 * capacity);
     updates.reserve(2 * capacity);
     long measuredAllocations = 0, measuredFrames = 0;
     double startupMs = -1.0;
@@ -269,17 +302,20 @@ int main(int argc, char** argv)
         const double threadBefore = CpuUs(CLOCK_THREAD_CPUTIME_ID);
         app.Update();
         const double updateUs = CpuUs(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+        const double scale = app.SceneScale();
         app.Render();
         glFinish();
         const Clock::time_point end = Clock::now();
         const double processUs = CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
         const long allocated = allocations.load() - allocationsBefore;
+        app.FrameMeasured(Ms(end - start));
         if (startupMs < 0.0)
             startupMs = MsSinceProcessStart();
         if (into) {
             into->push_back(Ms(end - start));
             cpuInto->push_back(processUs / 1000.0);
             updates.push_back(updateUs);
+            scales.push_back(scale);
             measuredAllocations += allocated;
             ++measuredFrames;
         }
@@ -330,13 +366,14 @@ int main(int argc, char** argv)
     std::printf("frame_ms day_p50=%.2f day_p99=%.2f night_p50=%.2f night_p99=%.2f startup_ms=%.0f "
                 "allocs_per_frame=%.2f update_us=%.1f cpu_day_p50=%.2f cpu_night_p50=%.2f layer_ms=%.2f "
                 "layer_cpu_ms=%.2f day_p50_layers=%.2f day_p99_layers=%.2f night_p50_layers=%.2f "
-                "night_p99_layers=%.2f cpu_day_p50_layers=%.2f cpu_night_p50_layers=%.2f\n",
+                "night_p99_layers=%.2f cpu_day_p50_layers=%.2f cpu_night_p50_layers=%.2f quality=%s scale_p50=%.2f\n",
                 Percentile(day, 0.5), Percentile(day, 0.99), Percentile(night, 0.5), Percentile(night, 0.99),
                 startupMs, measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0,
                 Percentile(updates, 0.5), Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5), layerMs, layerCpuMs,
                 inLayers(Percentile(day, 0.5), layerMs), inLayers(Percentile(day, 0.99), layerMs),
                 inLayers(Percentile(night, 0.5), layerMs), inLayers(Percentile(night, 0.99), layerMs),
-                inLayers(Percentile(dayCpu, 0.5), layerCpuMs), inLayers(Percentile(nightCpu, 0.5), layerCpuMs));
+                inLayers(Percentile(dayCpu, 0.5), layerCpuMs), inLayers(Percentile(nightCpu, 0.5), layerCpuMs),
+                RenderQualityName(quality), Percentile(scales, 0.5));
     std::fflush(stdout);
     // Leave without tearing the scene down: the context goes with the process.
     std::_Exit(0);

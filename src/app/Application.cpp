@@ -7,6 +7,7 @@
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "render/Camera.h"
+#include "render/FrameScaler.h"
 #include "render/LoadAhead.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -70,6 +71,7 @@ void Application::TearDownScene()
     skybox = nullptr;
     delete camera;
     camera = nullptr;
+    sceneScaler.reset();
     finished = false;
     isDay = true;
     framesDrawn = 0;
@@ -130,6 +132,7 @@ int Application::MainLoop()
             window.BeginFrame();
             Render();
             frameTime = timer->Elapsed();
+            FrameMeasured(frameTime);
             ++framesRun;
         } else {
             platform::GetClock().Sleep(200);

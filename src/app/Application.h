@@ -6,6 +6,7 @@
 // (frame drawing and the on-screen text).
 #include "app/OpenGLWindow.h"
 #include "app/Settings.h"
+#include "render/RenderScaleController.h"
 
 #include "platform/Window.h"
 
@@ -17,6 +18,7 @@ class Camera;
 class CameraController;
 class CoinController;
 class DirectionalLight;
+class FrameScaler;
 class FrameTimer;
 class LoadAhead;
 class ObjectGroupRenderer;
@@ -83,6 +85,8 @@ public:
     OpenAssetImportMesh* finishLineModel = nullptr;
     FrameTimer* timer = nullptr;
     AudioPlayer* audio = nullptr;
+    // Draws the scene below scale one; made on the first such frame.
+    std::unique_ptr<FrameScaler> sceneScaler;
     // From OpenWindow to the end of Initialise.
     std::unique_ptr<LoadAhead> loadAhead;
 
@@ -109,6 +113,13 @@ public:
     Settings settings;
     // In force for this run: the kept setting unless the command line said otherwise.
     RenderQuality quality = RenderQuality::Auto;
+    // In `Auto`, the share of the frame's size the 3D scene is drawn at. Set up
+    // by Initialise: a software renderer starts at the floor, any other at one.
+    RenderScaleController renderScale;
+    // The scene's scale for the next frame: one in `Full`, the controller's in `Auto`.
+    float SceneScale() const;
+    // A frame's measured time in ms, from the frame loop (and the benchmark's).
+    void FrameMeasured(double ms);
     // Puts `settings` into force (volumes, full screen, quality) at once.
     void ApplySettings();
     // Keeps `settings` in the player's settings file.

@@ -3,6 +3,10 @@
 // the swap. Each object's Render makes its own program current, sets its own
 // uniforms and leaves the frame's model-view stack as it found it.
 //
+// In `Auto` quality everything before the text may be drawn smaller and scaled
+// up to the frame (FrameScaler); the text is always drawn at the frame's own
+// size, over it, so it stays sharp.
+//
 // The sky comes after the opaque objects: it lies on the far plane and is drawn
 // with the depth test, so only the pixels nothing else covers are shaded, and
 // the picture is the one of drawing it first without depth writes. The rain,
@@ -13,6 +17,7 @@
 #include "gameplay/PlayerController.h"
 #include "lighting/LightSlotPrograms.h"
 #include "render/Camera.h"
+#include "render/FrameScaler.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -57,6 +62,12 @@ void Application::Render()
 {
     if (!sceneReady)
         return;
+    const float scale = SceneScale();
+    if (scale < 1.0f && !sceneScaler)
+        sceneScaler = std::make_unique<FrameScaler>(window.clientRect.right - window.clientRect.left,
+                                                    window.clientRect.bottom - window.clientRect.top);
+    if (sceneScaler)
+        sceneScaler->BeginScene(scale);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
 
@@ -120,6 +131,8 @@ void Application::Render()
     finishLineModel->Draw();
     modelView.Pop();
 
+    if (sceneScaler)
+        sceneScaler->EndScene();
     RenderHUD();
     window.SwapBuffers();
     ++framesDrawn;
@@ -136,6 +149,21 @@ void Application::Render()
             if (mayLink && sized->BuildNext())
                 mayLink = false;
         }
+}
+
+float Application::SceneScale() const
+{
+    return quality == RenderQuality::Auto ? renderScale.Scale() : 1.0f;
+}
+
+void Application::FrameMeasured(double ms)
+{
+    // The scene's first frames compile programs (the sized ones until the
+    // eighteenth, see Render): their times say nothing about what a frame
+    // costs, and would shrink a fast renderer's scene for seconds after start-up.
+    constexpr long kCompilingFrames = 20;
+    if (quality == RenderQuality::Auto && framesDrawn > kCompilingFrames)
+        renderScale.FrameTook(ms);
 }
 
 void Application::RenderHUD()

@@ -34,18 +34,19 @@ FrameScaler::Box FrameScaler::Fit(int frameW, int frameH, int windowW, int windo
     return box;
 }
 
+FrameScaler::Box FrameScaler::ScaledScene(int frameW, int frameH, float scale)
+{
+    return {0, 0, static_cast<int>(std::lround(frameW * static_cast<double>(scale))),
+            static_cast<int>(std::lround(frameH * static_cast<double>(scale)))};
+}
+
 void FrameScaler::BeginFrame(int width, int height)
 {
     windowWidth = width;
     windowHeight = height;
     scaling = width != frameWidth || height != frameHeight;
-    if (!scaling)
-        return;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &windowFramebuffer);
-    if (framebuffer == 0)
-        MakeTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, frameWidth, frameHeight);
+    if (scaling)
+        DrawIntoTarget(frameWidth, frameHeight);
 }
 
 void FrameScaler::EndFrame()
@@ -53,9 +54,7 @@ void FrameScaler::EndFrame()
     if (!scaling)
         return;
     scaling = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer));
-
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(outerFramebuffer));
     // The bars: the whole window black, then the frame over it. The game's own
     // clear colour is put back afterwards.
     GLfloat clearColour[4];
@@ -63,13 +62,44 @@ void FrameScaler::EndFrame()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    CopyBack(frameWidth, frameHeight, Fit(frameWidth, frameHeight, windowWidth, windowHeight));
+}
 
-    const Box box = Fit(frameWidth, frameHeight, windowWidth, windowHeight);
-    if (box.width > 0 && box.height > 0)
-        glBlitFramebuffer(0, 0, frameWidth, frameHeight, box.x, box.y, box.x + box.width, box.y + box.height,
+void FrameScaler::BeginScene(float scale)
+{
+    scene = ScaledScene(frameWidth, frameHeight, scale);
+    scaling = scene.width < frameWidth && scene.width > 0 && scene.height > 0;
+    if (scaling)
+        DrawIntoTarget(scene.width, scene.height);
+}
+
+void FrameScaler::EndScene()
+{
+    if (!scaling)
+        return;
+    scaling = false;
+    CopyBack(scene.width, scene.height, Box{0, 0, frameWidth, frameHeight});
+}
+
+void FrameScaler::DrawIntoTarget(int width, int height)
+{
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outerFramebuffer);
+    if (framebuffer == 0)
+        MakeTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+}
+
+void FrameScaler::CopyBack(int width, int height, const Box& into)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(outerFramebuffer));
+    if (into.width > 0 && into.height > 0)
+        glBlitFramebuffer(0, 0, width, height, into.x, into.y, into.x + into.width, into.y + into.height,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer));
-    // A window of the frame's size draws straight into it next, with this viewport.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outerFramebuffer));
+    // What is drawn next (the on-screen text, or the next frame straight into
+    // a window of the frame's size) covers the whole frame.
     glViewport(0, 0, frameWidth, frameHeight);
 }
 

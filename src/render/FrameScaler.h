@@ -1,10 +1,18 @@
 #pragma once
-// Shows the game's fixed-size frame in a window of any size. The game always
-// draws the same frame (its cameras, projections and text positions are made
-// for it); when the window has another size, the frame is drawn into an
-// offscreen target of the frame's size and then scaled into the window with its
-// shape kept, black bars filling the rest. A window of the frame's own size is
-// drawn into directly, as if this class were not there: no target, no copy.
+// Draws part of a frame through an offscreen target and scales it back, for
+// two jobs that can go together:
+// - the window: the game always draws the same frame (its cameras, projections
+//   and text positions are made for it); when the window has another size, the
+//   frame is drawn into the target at the frame's size and then scaled into the
+//   window with its shape kept, black bars filling the rest. A window of the
+//   frame's own size is drawn into directly, as if this class were not there:
+//   no target, no copy.
+// - the scene: a renderer too slow for the whole frame draws the 3D scene into
+//   a corner of the target at a share of the frame's size, which is scaled up
+//   to the whole frame before the on-screen text is drawn over it at the
+//   frame's own resolution, so the text stays sharp. At a scale of one the
+//   scene is drawn directly, as without the class.
+// An object does one job at a time; the application keeps one for each.
 //
 // Owns its framebuffer and renderbuffers (made on the first scaled frame);
 // delete it while its context is current.
@@ -25,6 +33,8 @@ public:
 
     // The largest box of the frame's shape that fits the window, centred.
     static Box Fit(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
+    // The scene's size in pixels at `scale` of the frame's size.
+    static Box ScaledScene(int frameWidth, int frameHeight, float scale);
 
     // Before a frame is drawn, with the window's current size: the frame goes
     // to the framebuffer bound now when the sizes match, else to the offscreen target.
@@ -32,14 +42,25 @@ public:
     // After the frame is drawn: scales the offscreen frame into the framebuffer
     // that was bound at BeginFrame, bars included, and binds that one again.
     void EndFrame();
+
+    // Before the scene is drawn: below a scale of one it goes to the offscreen
+    // target, at that share of the frame's size.
+    void BeginScene(float scale);
+    // After the scene: scales it up to the whole frame in the framebuffer that
+    // was bound at BeginScene and binds that one again, with the frame's viewport.
+    void EndScene();
+
     bool Scaling() const { return scaling; }
 
 private:
     void MakeTarget();
+    void DrawIntoTarget(int width, int height);
+    void CopyBack(int width, int height, const Box& into);
 
     int frameWidth, frameHeight;
     int windowWidth = 0, windowHeight = 0;
+    Box scene;
     bool scaling = false;
-    GLint windowFramebuffer = 0;
+    GLint outerFramebuffer = 0;
     GLuint framebuffer = 0, colour = 0, depthStencil = 0;
 };

@@ -119,3 +119,21 @@ TEST_F(FrameScalingTest, TheFrameScaledIntoAnyWindowWithBarsAndDirectAtItsOwnSiz
         }
     }
 }
+
+// A scene drawn smaller goes through the window's scaling like a whole one:
+// scaled up to the frame, the text drawn over it, and that frame put in the window.
+TEST_F(FrameScalingTest, ASmallerSceneIsScaledUpBeforeTheFrameIsScaledIntoTheWindow)
+{
+    Drive(30, 16.0);
+    app->quality = RenderQuality::Auto;
+    app->renderScale.Reset(0.5f);
+    const std::vector<uint8_t> frame = Frame();
+    FrameScaler scaler(scenetest::kWidth, scenetest::kHeight);
+    const std::vector<uint8_t> shown = Shown(scaler, 1000, 600); // the frame at scale 1 between bars
+    int worst = 0;
+    for (int y = 0; y < scenetest::kHeight; ++y)
+        for (int x = 0; x < scenetest::kWidth; ++x)
+            for (int i = 0; i < 3; ++i)
+                worst = std::max(worst, std::abs(Pixel(shown, 1000, x + 100, y)[i] - Pixel(frame, scenetest::kWidth, x, y)[i]));
+    EXPECT_EQ(worst, 0);
+}

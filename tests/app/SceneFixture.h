@@ -94,10 +94,12 @@ protected:
         GLTest::TearDown();
     }
 
-    // Day, the car on the start line, every coin back, no rain, the first view.
+    // Day, the car on the start line, every coin back, no rain, the first view,
+    // the scene drawn at the frame's own size.
     void StartOfRace()
     {
         Application& a = *app;
+        a.quality = RenderQuality::Full;
         a.finished = false;
         a.frameTime = 0.0;
         if (!a.isDay) {

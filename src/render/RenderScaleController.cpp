@@ -1,0 +1,69 @@
+#include "render/RenderScaleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+void RenderScaleController::Reset(float scale)
+{
+    const float clamped = std::clamp(scale, kFloor, kCeiling);
+    step = static_cast<int>(std::lround((clamped - kFloor) / kStep));
+    upWait = kFirstUpWait;
+    lastStepWasUp = false;
+    Forget();
+}
+
+void RenderScaleController::Forget()
+{
+    recentCount = 0;
+    nextRecent = 0;
+    onTimeRun = 0;
+    framesSinceStep = 0;
+}
+
+void RenderScaleController::FrameTook(double ms)
+{
+    recent[static_cast<size_t>(nextRecent)] = ms;
+    nextRecent = (nextRecent + 1) % kWindow;
+    recentCount = std::min(recentCount + 1, kWindow);
+    ++framesSinceStep;
+    // A step up that held for a while was right: the next one need not wait longer.
+    if (lastStepWasUp && framesSinceStep == kFirstUpWait)
+        upWait = kFirstUpWait;
+
+    const int late = static_cast<int>(
+        std::count_if(recent.begin(), recent.begin() + recentCount, [](double t) { return t > kLateMs; }));
+    if (late >= kLateToDrop && step > 0) {
+        StepDown();
+        return;
+    }
+    onTimeRun = ms <= kOnTimeMs ? onTimeRun + 1 : 0;
+    if (onTimeRun >= upWait && step < kSteps) {
+        ++step;
+        lastStepWasUp = true;
+        Forget();
+    }
+}
+
+void RenderScaleController::StepDown()
+{
+    // The middle of the last frames' times stands for the frame at this scale;
+    // most of a frame's cost on a slow renderer grows with the scene's area.
+    std::array<double, kWindow> times = recent;
+    const auto middle = times.begin() + recentCount / 2;
+    std::nth_element(times.begin(), middle, times.begin() + recentCount);
+    const double wanted = Scale() * std::sqrt(kBudgetMs / *middle);
+    const int target = static_cast<int>(std::floor((wanted - kFloor) / kStep + 1e-6));
+    if (lastStepWasUp && framesSinceStep < kFirstUpWait)
+        upWait = std::min(2 * upWait, kLongestUpWait);
+    step = std::clamp(target, 0, step - 1);
+    lastStepWasUp = false;
+    Forget();
+}
+
+bool IsSoftwareRenderer(std::string_view glRenderer)
+{
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(name) != std::string_view::npos)
+            return true;
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Chooses the size the 3D scene is drawn at, as a share of the frame's size,
+// from the measured times of the frames before, so that a renderer too slow
+// for the whole frame keeps the frame budget with a smaller scene instead.
+//
+// The scale moves in fixed steps between one half and one. It drops as soon as
+// frames keep coming late (several of the last few, never one alone), straight
+// to the step their times suggest. It climbs one step at a time, only after a
+// long run of frames on time; a step up that has to be taken back soon after
+// makes the next attempt wait twice as long, so a size the renderer cannot
+// hold is tried ever more rarely instead of the picture pumping between two
+// sizes. Frames paced to the display can show no headroom, so "on time" means
+// within the budget, not well under it.
+//
+// No GL here: fed with milliseconds, it answers with a number.
+#include <array>
+#include <string_view>
+
+class RenderScaleController {
+public:
+    static constexpr double kBudgetMs = 16.7;
+    static constexpr float kFloor = 0.5f;
+    static constexpr float kCeiling = 1.0f;
+    // Twentieths of the frame: every step is a whole number of pixels at 800 x 600.
+    static constexpr float kStep = 0.05f;
+    static constexpr int kSteps = 10;
+
+    explicit RenderScaleController(float start = kCeiling) { Reset(start); }
+
+    // Starts again from the nearest step to `scale`, forgetting every frame before.
+    void Reset(float scale);
+    // One frame has taken this long, in milliseconds.
+    void FrameTook(double ms);
+    float Scale() const { return kFloor + static_cast<float>(step) * kStep; }
+
+private:
+    // The last frames, for "several of the last few came late".
+    static constexpr int kWindow = 6;
+    static constexpr int kLateToDrop = 3;
+    static constexpr double kLateMs = kBudgetMs * 1.2;
+    static constexpr double kOnTimeMs = kBudgetMs * 1.05;
+    // About a second of frames at the budget before a step up; at most about sixteen.
+    static constexpr int kFirstUpWait = 60;
+    static constexpr int kLongestUpWait = 16 * kFirstUpWait;
+
+    void StepDown();
+    void Forget();
+
+    int step = kSteps;
+    std::array<double, kWindow> recent{};
+    int recentCount = 0;
+    int nextRecent = 0;
+    int onTimeRun = 0;
+    int upWait = kFirstUpWait;
+    bool lastStepWasUp = false;
+    int framesSinceStep = 0;
+};
+
+// Whether a GL_RENDERER string names one of Mesa's software rasterizers.
+bool IsSoftwareRenderer(std::string_view glRenderer);

@@ -1,0 +1,187 @@
+// The scene drawn smaller in `Auto` quality: at scale one it is the `Full`
+// picture to the pixel; at one half the on-screen text is still drawn at the
+// frame's own size, and the scene is the full picture at half the size.
+#include "SceneFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using scenetest::SceneTest;
+
+namespace {
+
+constexpr int kW = scenetest::kWidth;
+constexpr int kH = scenetest::kHeight;
+
+using Picture = std::vector<uint8_t>; // RGBA, bottom row first
+
+const uint8_t* At(const Picture& p, int width, int x, int y)
+{
+    return &p[(static_cast<size_t>(y) * width + x) * 4];
+}
+
+// Where the on-screen text is: `covers` what it touches at all, `opaque` where
+// nothing behind it shows through (the same over black and over white).
+struct TextMask {
+    std::vector<bool> covers, opaque;
+    int opaqueCount = 0;
+};
+
+TextMask MaskOf(const Picture& overBlack, const Picture& overWhite)
+{
+    TextMask mask{std::vector<bool>(kW * kH), std::vector<bool>(kW * kH)};
+    for (int i = 0; i < kW * kH; ++i) {
+        const uint8_t* b = &overBlack[static_cast<size_t>(i) * 4];
+        const uint8_t* w = &overWhite[static_cast<size_t>(i) * 4];
+        const bool black = b[0] + b[1] + b[2] == 0, white = w[0] + w[1] + w[2] == 3 * 255;
+        mask.covers[i] = !black || !white;
+        mask.opaque[i] = mask.covers[i] && std::equal(b, b + 3, w);
+        mask.opaqueCount += mask.opaque[i] ? 1 : 0;
+    }
+    return mask;
+}
+
+// Averages `factor` x `factor` blocks.
+Picture Reduce(const Picture& p, int width, int height, int factor)
+{
+    const int w = width / factor, h = height / factor;
+    Picture small(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += At(p, width, x * factor + dx, y * factor + dy)[c];
+                small[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(sum / (factor * factor));
+            }
+    return small;
+}
+
+struct Difference {
+    double mean = 0.0;    // per channel, over the pixels compared
+    double outliers = 0.0; // share of those pixels off by more than kOutlier in a channel
+};
+constexpr int kOutlier = 24;
+
+// `a` against `b` (both `width` wide), over the pixels `inside` says yes to.
+template <typename Inside>
+Difference Compare(const Picture& a, const Picture& b, int width, int height, Inside inside)
+{
+    long total = 0, pixels = 0, off = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!inside(x, y))
+                continue;
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(At(a, width, x, y)[c] - At(b, width, x, y)[c]);
+                total += d;
+                worst = std::max(worst, d);
+            }
+            off += worst > kOutlier ? 1 : 0;
+            ++pixels;
+        }
+    if (pixels == 0)
+        return {};
+    return {static_cast<double>(total) / (3.0 * pixels), static_cast<double>(off) / pixels};
+}
+
+} // namespace
+
+class RenderQualityTest : public SceneTest {
+protected:
+    Picture FrameAt(RenderQuality quality, float scale)
+    {
+        app->quality = quality;
+        app->renderScale.Reset(scale);
+        return Frame();
+    }
+
+    // The on-screen text alone, over a background of one grey level.
+    Picture TextOver(float grey)
+    {
+        testsupport::OffscreenTarget target(kW, kH);
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(grey, grey, grey, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        app->RenderHUD();
+        return target.ReadPixels();
+    }
+};
+
+TEST_F(RenderQualityTest, AutoAtScaleOneIsTheFullPictureToThePixel)
+{
+    Drive(90, 16.0);
+    const Picture full = FrameAt(RenderQuality::Full, 0.5f); // the controller's scale is not Full's business
+    const Picture automatic = FrameAt(RenderQuality::Auto, 1.0f);
+    ASSERT_EQ(full.size(), automatic.size());
+    EXPECT_TRUE(full == automatic);
+}
+
+// Measured on llvmpipe (Mesa 22.3.6), half scale against full, at the start
+// by day and on the end screen:
+// - the pixels the text covers whole: none of 3,780 and none of 79,360 differ.
+//   With the text drawn into the smaller scene before it is scaled up, 3,100
+//   and 48,980 do;
+// - the scene away from the text, both frames averaged down to the smaller
+//   scene's 400 x 300: a mean difference of 3.9/255 and 3.2/255 per channel,
+//   3.7 % and 2.8 % of the pixels off by more than 24/255 (thin things such as
+//   the lamp posts, the road's edges and far coins, which the smaller scene
+//   draws a pixel wide or leaves out, and the ground's texture, read from a
+//   coarser level). With the scene drawn at full size and only its lower left
+//   quarter scaled up, 45/255 and 56 %.
+// The limits below leave room for another rasterizer's rounding and none for
+// either fault.
+TEST_F(RenderQualityTest, AtHalfScaleTheTextIsUnchangedAndTheSceneIsTheFullPictureMadeSmaller)
+{
+    Drive(90, 16.0);
+    struct Case {
+        const char* what;
+        bool finished;
+    };
+    for (const Case c : {Case{"during the race", false}, Case{"the end screen", true}}) {
+        SCOPED_TRACE(c.what);
+        app->finished = c.finished;
+        const Picture full = FrameAt(RenderQuality::Full, 1.0f);
+        const Picture half = FrameAt(RenderQuality::Auto, 0.5f);
+        const TextMask text = MaskOf(TextOver(0.0f), TextOver(1.0f));
+        ASSERT_GT(text.opaqueCount, 1000) << "no text to compare";
+
+        int textDiffers = 0;
+        for (int i = 0; i < kW * kH; ++i)
+            textDiffers += text.opaque[i] && !std::equal(&full[i * 4], &full[i * 4] + 3, &half[i * 4]) ? 1 : 0;
+
+        const Picture fullSmall = Reduce(full, kW, kH, 2), halfSmall = Reduce(half, kW, kH, 2);
+        const Difference inScene = Compare(fullSmall, halfSmall, kW / 2, kH / 2, [&](int x, int y) {
+            for (int dy = -1; dy < 3; ++dy)
+                for (int dx = -1; dx < 3; ++dx) {
+                    const int fx = 2 * x + dx, fy = 2 * y + dy;
+                    if (fx >= 0 && fx < kW && fy >= 0 && fy < kH && text.covers[fy * kW + fx])
+                        return false;
+                }
+            return true;
+        });
+        EXPECT_EQ(textDiffers, 0) << "of " << text.opaqueCount << " pixels the text covers whole";
+        EXPECT_LE(inScene.mean, 6.0);
+        EXPECT_LE(inScene.outliers, 0.06);
+    }
+}
+
+// The scene's first frames compile programs and take long on any renderer; a
+// fast one must not start the race with a smaller scene because of them.
+TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
+{
+    const long drawn = app->framesDrawn;
+    app->quality = RenderQuality::Auto;
+    app->renderScale.Reset(1.0f);
+    for (app->framesDrawn = 1; app->framesDrawn <= 20; ++app->framesDrawn)
+        app->FrameMeasured(250.0);
+    EXPECT_FLOAT_EQ(app->SceneScale(), 1.0f);
+    for (int i = 0; i < 3; ++i, ++app->framesDrawn)
+        app->FrameMeasured(250.0);
+    EXPECT_LT(app->SceneScale(), 1.0f) << "late frames after those do";
+    app->framesDrawn = drawn;
+}
