@@ -5,6 +5,10 @@
 
 #include <assimp/Importer.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 LoadAhead* active = nullptr; // asked only from the thread that made it
@@ -31,6 +35,13 @@ LoadAhead::~LoadAhead()
     for (Entry& entry : entries)
         if (entry.bitmap)
             FreeImage_Unload(entry.bitmap);
+#if defined(__GLIBC__)
+    // The worker's images and models were freed on the main thread, back into
+    // the malloc arena glibc gave the worker. With the worker gone nothing is
+    // allocated there again, and malloc by itself gives back only an arena's
+    // free top, so about 20 MB of freed pixels would stay resident all game.
+    malloc_trim(0);
+#endif
 }
 
 void LoadAhead::AddEntry(const std::string& name, bool model)

@@ -1,7 +1,9 @@
 // The whole scene set up and torn down again, several times in one process,
 // with GL's debug output on: every GL object is deleted by its owner while the
 // context is current, so GL reports no error and, once the first round has
-// warmed the driver's and the libraries' caches, memory stays where it was.
+// warmed the driver's and the libraries' caches, memory stays where it was:
+// exactly as many operator-new blocks alive after the last round as after the
+// second, and trimmed resident memory not climbing round after round.
 #include "app/Application.h"
 #include "lighting/LightRegistry.h"
 #include "lighting/LightSlotPrograms.h"
@@ -9,25 +11,31 @@
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/MemoryWatch.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <malloc.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kRounds = 6;
+// Enough rounds that the few in which the heap is still finding its shape are
+// a minority of the steps judged.
+constexpr int kRounds = 10;
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kUnderAddressSanitizer = true;
 #else
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-// Far less than one round's textures, buffers and programs: what leaks per round
-// shows up as many megabytes.
-constexpr long kMemorySlackBytes = 4L * 1024 * 1024;
+// The median change of trimmed resident memory from one round to the next: far
+// less than one round's textures, buffers and programs, and well above the
+// drift of the driver's and the X libraries' own bookkeeping, a few KB of C
+// heap a round and the pages it lands on (docs/performance.md).
+constexpr long kMedianRoundGrowthBytes = 256L * 1024;
 
 class SceneTearDown : public testsupport::GLTest {};
 
@@ -46,8 +54,9 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
 
     testsupport::GLDebugErrors errors;
     ASSERT_TRUE(errors.Hears()) << "GL debug output does not report errors";
-    long residentAfterFirst = 0;
-    long residentAtEnd = 0;
+    std::vector<long> resident, liveAllocations;
+    resident.reserve(kRounds);
+    liveAllocations.reserve(kRounds);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         app.window.clientRect = ClientRect{0, 0, 800, 600};
@@ -67,23 +76,29 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
         EXPECT_EQ(app.programs, nullptr);
         EXPECT_TRUE(pointLights.empty() && directionalLights.empty() && spotLights.empty());
 
-        // What the allocator keeps for reuse is not what the scene holds.
-        malloc_trim(0);
-        const long resident = testsupport::ResidentBytes();
-        std::printf("round %d: resident %.1f MB\n", round + 1, resident / 1048576.0);
-        if (round == 0)
-            residentAfterFirst = resident;
-        // The driver frees some of a round's memory on its own threads, a while
-        // later: one round may read high and the next low again. A leak grows
-        // every round, so the lower of the last two rounds shows it.
-        if (round >= kRounds - 2)
-            residentAtEnd = residentAtEnd == 0 ? resident : std::min(residentAtEnd, resident);
+        const std::optional<long> residentNow = testsupport::MemoryWatch::TrimmedResidentBytes();
+        ASSERT_TRUE(residentNow) << "resident memory cannot be read from /proc/self/statm";
+        resident.push_back(*residentNow);
+        if (const std::optional<long> live = testsupport::MemoryWatch::LiveAllocations())
+            liveAllocations.push_back(*live);
+        std::printf("round %d: resident %.1f MB, %ld live allocations\n", round + 1, *residentNow / 1048576.0,
+                    liveAllocations.empty() ? -1L : liveAllocations.back());
+    }
+    std::printf("median change of resident memory from round to round: %ld KB\n",
+                testsupport::MemoryWatch::MedianStep(resident) / 1024);
+    // Not counted under AddressSanitizer, whose leak checker watches the same objects.
+    if (!liveAllocations.empty()) {
+        EXPECT_EQ(liveAllocations.back(), liveAllocations[1])
+            << "operator-new blocks alive after the last round against after the second";
     }
     // AddressSanitizer holds freed memory in quarantine, so resident memory says
-    // nothing there; its leak checker watches the same objects instead.
+    // nothing there. The driver frees some of a round's memory on its own
+    // threads, a while later, so one round may read high and the next low again;
+    // a leak moves every round.
     if (!kUnderAddressSanitizer) {
-        EXPECT_LE(residentAtEnd, residentAfterFirst + kMemorySlackBytes)
-            << "resident memory grew by " << (residentAtEnd - residentAfterFirst) / 1024 << " KB";
+        EXPECT_LT(testsupport::MemoryWatch::MedianStep(resident), kMedianRoundGrowthBytes)
+            << "resident memory grows round after round; after round 1 " << resident.front() / 1024
+            << " KB, after round " << kRounds << " " << resident.back() / 1024 << " KB";
     }
     EXPECT_EQ(errors.count, 0) << "first GL error: " << errors.first;
     EXPECT_TRUE(messages.messages.empty());

@@ -11,10 +11,14 @@
 // game's state are the same whatever reaches the screen. The game never sets
 // the scissor itself, so the box stays for the whole run.
 //
-// After the first lap, which settles caches and the renderer's shader variants,
-// resident memory must stay within 2 MB of where it was; GL's debug output must
-// report no error in the whole run; and every lap must end with the score and
-// state of the first (the rain, which draws new random numbers every lap, aside).
+// Memory, read at the end of every lap: the operator-new blocks alive must be
+// exactly as many after the last lap as after the second (the first settles
+// caches and the renderer's shader variants); resident memory may take a step
+// now and then, since llvmpipe's per-draw blocks come from malloc's heap and
+// where they fit depends on its threads' timing, but must not climb lap after
+// lap. GL's debug output must report no error in the whole run, and every lap
+// must end with the score and state of the first (the rain, which draws new
+// random numbers every lap, aside).
 #include "app/Application.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
@@ -23,13 +27,16 @@
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/MemoryWatch.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,17 +44,19 @@ namespace {
 
 constexpr int kLaps = 10;
 constexpr double kFrameMs = 500.0;
-// One growth of about 3 MB that then stays flat was seen once late in a run on a
-// loaded machine (the driver's threads); a leak of a few bytes a frame still
-// crosses this over the run's 2,560 frames.
-constexpr long kMemorySlackBytes = 4L * 1024 * 1024;
+// The median change of trimmed resident memory from one lap to the next. A lap
+// is about 255 frames, so a leak of 128 bytes a frame crosses it; the steps of
+// the heap's high-water mark are a few of the nine changes at most.
+constexpr long kMedianLapGrowthBytes = 32L * 1024;
+constexpr size_t kMaxCoins = 128;
 // A lap is about 255 frames at this frame time; far more means the race never ends.
 constexpr int kMaxFramesPerLap = 600;
 
-// What a lap leaves behind when it ends.
+// What a lap leaves behind when it ends; it holds nothing on the heap, so that
+// keeping one per lap does not move the count of live allocations.
 struct LapEnd {
     int collected;
-    std::vector<int> coinsAlive;
+    std::bitset<kMaxCoins> coinsAlive;
     float distance, lateralOffset;
     glm::vec3 carPosition, cameraPosition;
     bool isDay;
@@ -57,8 +66,8 @@ LapEnd Snapshot(const Application& app)
 {
     LapEnd end{app.coins->collected, {}, app.player->distance, app.player->lateralOffset,
                app.player->position, app.camera->position, app.isDay};
-    for (const ParticleInstance& coin : app.coins->instances)
-        end.coinsAlive.push_back(coin.alive);
+    for (size_t i = 0; i < app.coins->instances.size(); ++i)
+        end.coinsAlive[i] = app.coins->instances[i].alive;
     return end;
 }
 
@@ -96,8 +105,12 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
         app.Render();
     };
 
+    ASSERT_LE(app.coins->instances.size(), kMaxCoins);
     std::vector<LapEnd> ends;
-    long residentAfterFirst = 0;
+    std::vector<long> resident, liveAllocations;
+    ends.reserve(kLaps);
+    resident.reserve(kLaps);
+    liveAllocations.reserve(kLaps);
     for (int lap = 0; lap < kLaps; ++lap) {
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
@@ -109,14 +122,15 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
         frame(); // the end screen drawn once
         ends.push_back(Snapshot(app));
 
-        const long resident = testsupport::ResidentBytes();
-        if (lap == 0)
-            residentAfterFirst = resident;
-        std::printf("lap %d: %d frames in %.1f s, score %d, resident %.1f MB\n", lap + 1, frames,
-                    Seconds(std::chrono::steady_clock::now() - start), app.coins->collected, resident / 1048576.0);
+        const std::optional<long> residentNow = testsupport::MemoryWatch::TrimmedResidentBytes();
+        ASSERT_TRUE(residentNow) << "resident memory cannot be read from /proc/self/statm";
+        resident.push_back(*residentNow);
+        if (const std::optional<long> live = testsupport::MemoryWatch::LiveAllocations())
+            liveAllocations.push_back(*live);
+        std::printf("lap %d: %d frames in %.1f s, score %d, resident %.1f MB, %ld live allocations\n", lap + 1,
+                    frames, Seconds(std::chrono::steady_clock::now() - start), app.coins->collected,
+                    *residentNow / 1048576.0, liveAllocations.empty() ? -1L : liveAllocations.back());
         std::fflush(stdout);
-        EXPECT_LE(resident, residentAfterFirst + kMemorySlackBytes)
-            << "resident memory grew by " << (resident - residentAfterFirst) / 1024 << " KB after lap " << lap + 1;
 
         keys.Press(platform::Key::R);
         frame();
@@ -125,6 +139,17 @@ TEST(Soak, TenLapsWithRestartsKeepMemoryFlatGLCleanAndEveryLapTheSame)
     }
 
     EXPECT_TRUE(messages.messages.empty());
+
+    std::printf("median change of resident memory from lap to lap: %ld KB\n",
+                testsupport::MemoryWatch::MedianStep(resident) / 1024);
+    // Counted only outside AddressSanitizer, which is not where the soak runs.
+    if (!liveAllocations.empty()) {
+        EXPECT_EQ(liveAllocations.back(), liveAllocations[1])
+            << "operator-new blocks alive after the last lap against after the second";
+    }
+    EXPECT_LT(testsupport::MemoryWatch::MedianStep(resident), kMedianLapGrowthBytes)
+        << "resident memory grows lap after lap; after lap 1 " << resident.front() / 1024 << " KB, after lap "
+        << kLaps << " " << resident.back() / 1024 << " KB";
 
     const LapEnd& first = ends.front();
     EXPECT_GT(first.collected, 0);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -142,17 +141,6 @@ GLDebugErrors::~GLDebugErrors()
     glDebugMessageCallback(nullptr, nullptr);
     glDisable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glDisable(GL_DEBUG_OUTPUT);
-}
-
-long ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace testsupport

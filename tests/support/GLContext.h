@@ -41,9 +41,6 @@ private:
     bool hears = false;
 };
 
-// Resident memory of this process, in bytes.
-long ResidentBytes();
-
 // An offscreen colour + depth target of the given size, bound for drawing while it lives.
 class OffscreenTarget {
 public:
