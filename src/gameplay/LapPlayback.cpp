@@ -52,8 +52,13 @@ void LapPlayback::PutInPlace(PlayerController& car, CameraController& view) cons
 
 std::optional<float> LapPlayback::NextFrame()
 {
-    if (next >= lap.frames.size())
+    if (next >= lap.frames.size()) {
+        // The lap is over: whatever its last frame held is let go, so that
+        // nothing the lap did carries on into the end screen.
+        current = LapRecording::Frame{};
+        keys.taken = true;
         return std::nullopt;
+    }
     current = lap.frames[next++];
     keys.taken = false;
     return current.frameMs;

@@ -29,7 +29,7 @@ public:
     void PutInPlace(PlayerController& car, CameraController& view) const;
 
     // The next frame's time, its input now answering; nothing once every frame
-    // has been played, and the input then stays as the last frame left it.
+    // has been played, and from then on nothing is held or moved.
     std::optional<float> NextFrame();
 
     const LapRecording& Lap() const { return lap; }

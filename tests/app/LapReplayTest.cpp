@@ -86,6 +86,8 @@ protected:
         keys.ReleaseAll();
         if (i < 3) // held since before the lap
             keys.Press(Key::H);
+        if (i >= 4000) // held to the end: no restart during the race
+            keys.Press(Key::R);
         if (between(40, 140))
             keys.Press(Key::Left);
         if (between(120, 300))
@@ -182,8 +184,12 @@ TEST_F(LapReplay, APlayedBackLapMatchesTheDrivenOneInEveryFrame)
             Frame(*ms);
             played.push_back(Look());
         }
+        // R, held to the lap's end, is let go there: the end screen stays.
+        ASSERT_GT(played.size(), 4000u);
+        EXPECT_TRUE(a.finished);
+        Frame(16.0);
+        EXPECT_TRUE(a.finished);
     }
-    EXPECT_TRUE(a.finished);
     ASSERT_EQ(played.size(), driven.size());
     for (size_t i = 0; i < driven.size(); ++i) {
         SCOPED_TRACE(i);
