@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets with clang into build-fuzz/ and runs each for
-# a bounded time from the seed corpus in fuzz/corpus/ (default 60 s each; set
-# RAINLAP_FUZZ_SECONDS to change it). New inputs go to build-fuzz/corpus/, and an
-# input that crashes is kept in build-fuzz/crashes/ and fails the run. The text
-# target needs a display: without one, scripts/with-display.sh gives it Xvfb.
+# Builds the three libFuzzer targets with clang into build-fuzz/ and runs each
+# for a bounded time from its seed corpus (default 60 s each, three minutes in
+# all; set RAINLAP_FUZZ_SECONDS to change it). The seeds are in fuzz/corpus/,
+# but the replay reader's, which the game's own encoder writes
+# (fuzz/ReplaySeeds.cpp). New inputs go to build-fuzz/corpus/, and an input
+# that crashes is kept in build-fuzz/crashes/ and fails the run. The text target
+# needs a display: without one, scripts/with-display.sh gives it Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,19 +18,22 @@ if ! command -v clang++ >/dev/null; then
 fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print
+build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print \
+  fuzz_replay_file replay_seeds
 
 export_sanitizer_options
 cd build-fuzz
 mkdir -p crashes
 run() {
-  local target=$1 max_len=$2
-  shift 2
+  local target=$1 max_len=$2 seeds=$3
+  shift 3
   mkdir -p "corpus/$target"
   echo "== $target: ${seconds} s"
-  bash "$root/scripts/with-display.sh" "./fuzz/fuzz_$target" "corpus/$target" "$root/fuzz/corpus/$target" \
+  bash "$root/scripts/with-display.sh" "./fuzz/fuzz_$target" "corpus/$target" "$seeds" \
     -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="crashes/$target-" -print_final_stats=1 "$@"
 }
-run shader_source 8192 -dict="$root/fuzz/shader_source.dict"
-run text_print 2048
+run shader_source 8192 "$root/fuzz/corpus/shader_source" -dict="$root/fuzz/shader_source.dict"
+run text_print 2048 "$root/fuzz/corpus/text_print"
+./fuzz/replay_seeds seeds/replay_file
+run replay_file 65536 seeds/replay_file

@@ -3,24 +3,26 @@
 #include "platform/Keyboard.h"
 #include "render/Camera.h"
 
+#include <algorithm>
+
 CameraController::CameraController(std::shared_ptr<PlayerController> followed, Camera* viewCamera,
                                    std::vector<glm::vec3> followViews)
     : player(std::move(followed)), camera(viewCamera), views(std::move(followViews))
 {
-    if (views.empty()) {
-        update = &CameraController::FreeUpdate;
-    } else {
-        offset = views[0];
-        update = &CameraController::FollowUpdate;
-    }
+    SelectView(0);
 }
 
 void CameraController::CycleView()
 {
     if (!platform::TakeKeyPress(platform::Key::V))
         return;
+    SelectView((viewIndex + 1) % (static_cast<int>(views.size()) + 1));
+}
+
+void CameraController::SelectView(int index)
+{
     const int n = static_cast<int>(views.size());
-    viewIndex = (viewIndex + 1) % (n + 1);
+    viewIndex = std::clamp(index, 0, n);
     if (viewIndex == n) {
         update = &CameraController::FreeUpdate;
     } else {

@@ -35,6 +35,9 @@ public:
 
     // The V key: one step of the ring per press.
     void CycleView();
+    // Puts the controller in view `index` of the ring: a follow view below the
+    // number of views, the free view at it (and past it; below 0, the first).
+    void SelectView(int index);
     void Update(float frameTimeMs);
     void FollowUpdate(float frameTimeMs); // the frame time plays no part: the glide is per frame
     void FreeUpdate(float frameTimeMs);

@@ -15,6 +15,8 @@ public:
 class Lcg15 : public RandomSource {
 public:
     explicit Lcg15(uint32_t seed = 1) : state(seed) {}
+    // Where the sequence stands: Lcg15(State()) draws what this one draws next.
+    uint32_t State() const { return state; }
     int Next() override
     {
         state = state * 214013u + 2531011u;
@@ -26,6 +28,9 @@ private:
 };
 
 RandomSource& GetRandom();
+// The game's own sequence, whichever source is installed: a lap's recording
+// keeps where it stands, so that the lap's playback draws the same rain.
+const Lcg15& DefaultRandom();
 void SetRandom(RandomSource* source); // nullptr restores the default sequence
 
 inline int Rand15() { return GetRandom().Next(); }

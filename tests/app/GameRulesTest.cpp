@@ -2,6 +2,7 @@
 // scene made without a window: the finish test, the restart, the day and night
 // switch, the fixed update order, and a whole lap driven hands off.
 #include "app/Application.h"
+#include "app/RulesScene.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -33,15 +35,11 @@ public:
     glm::vec3 GetPoint() override { return glm::vec3(0.0f); }
 };
 
-// The application's scene as the set-up builds it, minus everything that needs GL.
+// The rules' scene with street lamps and rain that stands still at its emitter.
 class GameRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Application& a = app();
-        saved = Saved{a.path, a.rain, a.player, a.coins, a.camera, a.cameraController, a.sun, a.streetLamps,
-                      a.finished, a.isDay, a.sceneReady, a.frameTime, spotLights.size()};
-        a.path = BuildCoursePath();
         ParticleSystemSettings rain;
         rain.capacity = 1000;
         rain.emissionRate = 200.0f;
@@ -50,45 +48,17 @@ protected:
         rain.speedGenerator = {0, 0.0f, 0.0f, 0.0f};
         rain.spawnShape = std::make_shared<EmitterPoint>();
         rain.lifetime = 2.0f;
-        a.rain = std::make_shared<ParticleSystem>(rain, nullptr);
-        a.rain->enabled = true;
-        a.player = std::make_shared<PlayerController>(a.path, nullptr, nullptr, a.rain);
-        a.coins = std::make_shared<CoinController>(nullptr, a.path, CoinPlacements(), a.player, nullptr);
-        a.camera = new Camera();
-        a.camera->speed = 0.025f;
-        a.cameraController = std::make_shared<CameraController>(a.player, a.camera);
-        a.sun = std::make_shared<DirectionalLight>();
-        a.sun->color = glm::vec4(1.0f);
+        scene.emplace();
+        scene->Build(rain);
+        Application& a = app();
         a.streetLamps.clear();
         for (int i = 0; i < 3; ++i) {
             a.streetLamps.push_back(std::make_shared<PointLight>());
             a.streetLamps.back()->isOn = 0;
         }
-        a.finished = false;
-        a.isDay = true;
-        a.sceneReady = true;
     }
 
-    // Puts back whatever scene the application held before (another suite's, or none).
-    void TearDown() override
-    {
-        Application& a = app();
-        delete a.camera;
-        a.path = saved.path;
-        a.rain = saved.rain;
-        a.player = saved.player;
-        a.coins = saved.coins;
-        a.camera = saved.camera;
-        a.cameraController = saved.cameraController;
-        a.sun = saved.sun;
-        a.streetLamps = saved.streetLamps;
-        a.finished = saved.finished;
-        a.isDay = saved.isDay;
-        a.sceneReady = saved.sceneReady;
-        a.frameTime = saved.frameTime;
-        // The car's two lamps leave the light list, so a scene set up later keeps its own at 0 and 1.
-        spotLights.resize(saved.spotLightCount);
-    }
+    void TearDown() override { scene.reset(); }
 
     static Application& app() { return Application::GetInstance(); }
 
@@ -110,19 +80,7 @@ protected:
         return moving;
     }
 
-    struct Saved {
-        std::shared_ptr<Path> path;
-        std::shared_ptr<ParticleSystem> rain;
-        std::shared_ptr<PlayerController> player;
-        std::shared_ptr<CoinController> coins;
-        Camera* camera;
-        std::shared_ptr<CameraController> cameraController;
-        std::shared_ptr<DirectionalLight> sun;
-        std::vector<std::shared_ptr<PointLight>> streetLamps;
-        bool finished, isDay, sceneReady;
-        double frameTime;
-        size_t spotLightCount;
-    } saved{};
+    std::optional<RulesScene> scene;
     ScriptedKeyboard keys;
     ScriptedCursor cursor;
 };

@@ -1,0 +1,61 @@
+#include "gameplay/LapRecorder.h"
+
+#include "gameplay/CameraController.h"
+#include "gameplay/PlayerController.h"
+#include "platform/Keyboard.h"
+#include "platform/RandomSource.h"
+#include "render/Camera.h"
+
+namespace {
+
+// Where the free view rests the mouse: a frame that did not read it saw it here.
+constexpr glm::ivec2 kRest{400, 300};
+
+} // namespace
+
+LapRecorder::LapRecorder(const LapRecording::Start& start)
+{
+    lap.start = start;
+    cursor.inner = &platform::GetCursor();
+    platform::SetCursor(&cursor);
+}
+
+LapRecorder::~LapRecorder() { platform::SetCursor(cursor.inner); }
+
+LapRecording::Start LapRecorder::StartOf(bool isDay, const PlayerController& car, const CameraController& view)
+{
+    LapRecording::Start start;
+    start.rainSeed = platform::DefaultRandom().State();
+    start.isDay = isDay;
+    start.lampsOn = car.leftLamp && car.leftLamp->isOn >= 1;
+    start.viewIndex = view.viewIndex;
+    if (view.camera) {
+        start.eye = view.camera->position;
+        start.viewPoint = view.camera->viewPoint;
+        start.up = view.camera->upVector;
+    }
+    start.glide = view.smoothedPosition;
+    return start;
+}
+
+void LapRecorder::CaptureFrame(float frameMs)
+{
+    const platform::InputSnapshot& input = platform::CurrentInput();
+    LapRecording::Frame frame;
+    frame.frameMs = frameMs;
+    frame.held = input.held;
+    frame.pressed = input.pressed;
+    frame.move = input.move;
+    frame.look = input.look;
+    frame.cursor = cursor.seen;
+    cursor.seen = kRest;
+    lap.frames.push_back(frame);
+}
+
+glm::ivec2 LapRecorder::CursorTap::GetPosition() const
+{
+    seen = inner->GetPosition();
+    return seen;
+}
+
+void LapRecorder::CursorTap::SetPosition(glm::ivec2 position) { inner->SetPosition(position); }

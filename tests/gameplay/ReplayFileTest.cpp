@@ -1,0 +1,240 @@
+// The replay file: a lap survives the round trip, and every kind of bad file
+// is refused with one clear line, whole or cut anywhere, foreign, newer,
+// damaged, or sealed with a good checksum around values no lap can hold.
+#include "gameplay/Crc32.h"
+#include "gameplay/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::Key;
+using platform::KeyBit;
+using Bytes = std::vector<std::uint8_t>;
+
+// Three frames with something in every field.
+LapRecording SmallLap()
+{
+    LapRecording lap;
+    lap.gameVersion = "9.8.7-test";
+    lap.start.rainSeed = 0xDEADBEEFu;
+    lap.start.isDay = false;
+    lap.start.lampsOn = true;
+    lap.start.viewIndex = 4;
+    lap.start.eye = {-30.5f, 2.0f, -200.25f};
+    lap.start.viewPoint = {-29.0f, 2.0f, -200.0f};
+    lap.start.up = {0.0f, 1.0f, 0.0f};
+    lap.start.glide = {-1e5f, 0.0f, 3.0e-7f};
+    LapRecording::Frame f;
+    f.frameMs = 16.6667f;
+    f.held = KeyBit(Key::Left) | KeyBit(Key::H);
+    f.pressed = KeyBit(Key::V);
+    lap.frames.push_back(f);
+    f.frameMs = 1750.0f;
+    f.held = KeyBit(Key::Left) | KeyBit(Key::V);
+    f.move = {-0.37f, 1.0f};
+    f.look = {0.25f, -1.0f};
+    f.cursor = {-12, 70000};
+    lap.frames.push_back(f);
+    f.frameMs = 0.0f;
+    f.held = 0;
+    f.pressed = KeyBit(Key::R) | KeyBit(Key::D);
+    lap.frames.push_back(f);
+    return lap;
+}
+
+// Where the sections of SmallLap's file begin.
+constexpr size_t kHeaderEnd = 8 + 2 + 2 + 10 + 4;
+constexpr size_t kFramesAt = kHeaderEnd + ReplayFile::kStartBytes;
+constexpr size_t kChecksumAt = kFramesAt + 3 * ReplayFile::kFrameBytes;
+
+void Put32(Bytes& b, size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void PutFloat(Bytes& b, size_t at, float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    Put32(b, at, bits);
+}
+
+// A new checksum over whatever the bytes now hold, as a careful forger would.
+void Reseal(Bytes& b) { Put32(b, b.size() - 4, Crc32::Of(b.data(), b.size() - 4)); }
+
+std::string Refusal(const Bytes& bytes)
+{
+    std::string error;
+    const std::optional<LapRecording> lap = ReplayFile::Decode(bytes, error);
+    EXPECT_FALSE(lap) << "taken as a lap";
+    return error;
+}
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        path = fs::temp_directory_path() / ("rainlap-replay-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+} // namespace
+
+TEST(ReplayFile, ALapComesBackAsItWent)
+{
+    const LapRecording lap = SmallLap();
+    ASSERT_EQ(lap.Problem(), "");
+    const Bytes bytes = ReplayFile::Encode(lap);
+    ASSERT_EQ(bytes.size(), kChecksumAt + 4);
+    std::string error;
+    const std::optional<LapRecording> back = ReplayFile::Decode(bytes, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == lap);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x01\x00\x0a\x00" "9.8.7-test", 22), 0);
+
+    // A lap of no frames is a file too.
+    LapRecording empty;
+    const std::optional<LapRecording> none = ReplayFile::Decode(ReplayFile::Encode(empty), error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(*none == empty);
+    EXPECT_EQ(none->gameVersion, LapRecording::ThisGameVersion());
+}
+
+TEST(ReplayFile, ACutFileIsTruncatedWhereverItIsCut)
+{
+    const Bytes whole = ReplayFile::Encode(SmallLap());
+    for (size_t length = 1; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        const char* section = length < kHeaderEnd ? "header" : length < kFramesAt ? "start" : length < kChecksumAt ? "frames" : "checksum";
+        EXPECT_EQ(Refusal(Bytes(whole.begin(), whole.begin() + static_cast<long>(length))),
+                  std::string("truncated in the ") + section);
+    }
+}
+
+TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }, "empty file"},
+        {"foreign", [](Bytes& b) { b[0] = 0x89; }, "not a Rainlap replay (wrong magic)"},
+        {"foreign and short", [](Bytes& b) { b = {'P', 'K'}; }, "not a Rainlap replay (wrong magic)"},
+        {"newer", [](Bytes& b) { b[8] = 2; }, "replay format 2 is newer than this game reads (1)"},
+        {"format 0", [](Bytes& b) { b[8] = 0; }, "replay format 0 does not exist"},
+        {"long version", [](Bytes& b) { b[10] = 65; }, "a game version of 65 bytes, more than 64"},
+        {"absurd frame count", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 0xFFFFFFFFu); },
+         "a frame count of 4294967295, more than 1000000"},
+        {"frame count too large for the file", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 1000000); },
+         "truncated in the frames"},
+        {"frame count too small", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 2); }, "32 bytes after the end of the lap"},
+        {"trailing bytes", [](Bytes& b) { b.push_back(0); }, "1 bytes after the end of the lap"},
+        {"a frame's byte changed", [](Bytes& b) { b[kFramesAt + 40] ^= 0x10; }, "checksum mismatch: the file is damaged"},
+        {"the checksum changed", [](Bytes& b) { b.back() ^= 0x80; }, "checksum mismatch: the file is damaged"},
+        // Sealed again after the change: the values themselves must be checked.
+        {"NaN frame time", [](Bytes& b) { PutFloat(b, kFramesAt, std::nanf("")); Reseal(b); },
+         "frame 0: frame time nan ms is not between 0 and an hour"},
+        {"negative frame time", [](Bytes& b) { PutFloat(b, kFramesAt + 32, -1.0f); Reseal(b); },
+         "frame 1: frame time -1.000000 ms is not between 0 and an hour"},
+        {"endless frame", [](Bytes& b) { PutFloat(b, kFramesAt, std::numeric_limits<float>::infinity()); Reseal(b); },
+         "frame 0: frame time inf ms is not between 0 and an hour"},
+        {"unknown key", [](Bytes& b) { b[kFramesAt + 5] |= 0x10; Reseal(b); }, "frame 0: unknown keys"},
+        {"held without a press", [](Bytes& b) { b[kFramesAt + 64 + 4] = 0x04; Reseal(b); },
+         "frame 2: a key held without its press"},
+        {"stick past its end", [](Bytes& b) { PutFloat(b, kFramesAt + 8, 1.5f); Reseal(b); },
+         "frame 0: a stick beyond its full deflection"},
+        {"mouse far away", [](Bytes& b) { Put32(b, kFramesAt + 24, 0x80000000u); Reseal(b); },
+         "frame 0: the mouse beyond the screen"},
+        {"no such view", [](Bytes& b) { b[kHeaderEnd + 6] = 5; Reseal(b); }, "view 5 at the start"},
+        {"day neither on nor off", [](Bytes& b) { b[kHeaderEnd + 4] = 2; Reseal(b); },
+         "start: a switch that is neither on nor off"},
+        {"camera at infinity", [](Bytes& b) { PutFloat(b, kHeaderEnd + 8, std::numeric_limits<float>::infinity()); Reseal(b); },
+         "a camera out of this world at the start"},
+        {"version not text", [](Bytes& b) { b[12] = '\n'; Reseal(b); }, "a game version that is not plain text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = ReplayFile::Encode(SmallLap());
+        c.spoil(bytes);
+        EXPECT_EQ(Refusal(bytes), c.reason);
+    }
+}
+
+TEST(ReplayFile, AWrittenFileReplacesTheOldOneWhole)
+{
+    TempFolder folder;
+    const fs::path file = folder.path / "rainlap" / "best.replay";
+    std::string error;
+    LapRecording first = SmallLap();
+    first.frames.pop_back();
+    ASSERT_TRUE(ReplayFile::Write(file, first, error)) << error;
+    const LapRecording second = SmallLap();
+    ASSERT_TRUE(ReplayFile::Write(file, second, error)) << error;
+
+    const std::optional<LapRecording> back = ReplayFile::Read(file, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == second);
+    // Nothing left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+
+    // A lap no reader would take is not kept, and the old file stays.
+    LapRecording broken = SmallLap();
+    broken.frames[1].frameMs = -5.0f;
+    EXPECT_FALSE(ReplayFile::Write(file, broken, error));
+    EXPECT_EQ(error, file.string() + ": not kept: frame 1: frame time -5.000000 ms is not between 0 and an hour");
+    EXPECT_TRUE(ReplayFile::Read(file, error));
+
+    // A folder where the file should be: refused, named, nothing left behind.
+    const fs::path inTheWay = folder.path / "taken.replay";
+    fs::create_directories(inTheWay / "keep");
+    EXPECT_FALSE(ReplayFile::Write(inTheWay, second, error));
+    EXPECT_EQ(error.rfind(inTheWay.string() + ": cannot replace: ", 0), 0u) << error;
+    EXPECT_TRUE(fs::is_directory(inTheWay / "keep"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
+}
+
+TEST(ReplayFile, FilesThatCannotBeLapsAreRefusedBeforeReading)
+{
+    TempFolder folder;
+    std::string error;
+    const fs::path missing = folder.path / "none.replay";
+    EXPECT_FALSE(ReplayFile::Read(missing, error));
+    EXPECT_EQ(error, missing.string() + ": No such file or directory");
+    EXPECT_FALSE(ReplayFile::Read(folder.path, error));
+    EXPECT_EQ(error, folder.path.string() + ": not a file");
+
+    // Larger than a lap of the most frames: refused on its size alone (the
+    // file is sparse, nothing of it is read).
+    const fs::path huge = folder.path / "huge.replay";
+    std::ofstream(huge).put('R');
+    fs::resize_file(huge, ReplayFile::LargestFile() + 1);
+    EXPECT_FALSE(ReplayFile::Read(huge, error));
+    EXPECT_EQ(error, huge.string() + ": " + std::to_string(ReplayFile::LargestFile() + 1) + " bytes, larger than any lap");
+
+    const fs::path damaged = folder.path / "damaged.replay";
+    Bytes bytes = ReplayFile::Encode(SmallLap());
+    bytes[kFramesAt] ^= 1;
+    std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    EXPECT_FALSE(ReplayFile::Read(damaged, error));
+    EXPECT_EQ(error, damaged.string() + ": checksum mismatch: the file is damaged");
+}
