@@ -94,11 +94,14 @@ protected:
         GLTest::TearDown();
     }
 
-    // Day, the car on the start line, every coin back, no rain, the first view.
+    // Day, the car on the start line, every coin back, no rain, the first view,
+    // no lap in the records yet.
     void StartOfRace()
     {
         Application& a = *app;
         a.finished = false;
+        a.records = Records{};
+        a.lastLap = LapOutcome{};
         a.frameTime = 0.0;
         if (!a.isDay) {
             a.isDay = true;
