@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets with clang into build-fuzz/ and runs each for
+# Builds the three libFuzzer targets with clang into build-fuzz/ and runs each for
 # a bounded time from the seed corpus in fuzz/corpus/ (default 60 s each; set
 # RAINLAP_FUZZ_SECONDS to change it). New inputs go to build-fuzz/corpus/, and an
 # input that crashes is kept in build-fuzz/crashes/ and fails the run. The text
@@ -16,7 +16,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print
+build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print fuzz_player_files
 
 export_sanitizer_options
 cd build-fuzz
@@ -32,3 +32,4 @@ run() {
 }
 run shader_source 8192 -dict="$root/fuzz/shader_source.dict"
 run text_print 2048
+run player_files 4096
