@@ -16,7 +16,11 @@ void PlayerFile::Report(int line, std::string_view problem)
     report << "rainlap: " << path.string();
     if (line > 0)
         report << ':' << line;
-    report << ": " << problem << '\n';
+    // One line a problem, whatever the reader's own message holds.
+    report << ": ";
+    for (const char c : problem)
+        report << (c == '\n' || c == '\r' ? ' ' : c);
+    report << '\n';
     report.flush();
 }
 

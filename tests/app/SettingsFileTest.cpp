@@ -67,6 +67,9 @@ TEST(SettingsFileTest, BadInputGivesDefaultsForWhatCannotBeUsedAndOneLinePerProb
          false},
         {"an unknown key", "music_volume = 20\nvolume = 20\n", Changed(20, 100, false, RenderQuality::Auto),
          {":2: unknown key 'volume'"}, false},
+        // toml++ 3.3 runs into undefined behaviour on these (U+00E9, U+02D2, U+FD3F).
+        {"characters the TOML reader trips over", "# R\xc3\xa9glages\nmusic_volume = 5 # \xef\xb4\xbf\nquality = \"\xcb\x92\"\n",
+         Changed(5, 100, false, RenderQuality::Auto), {":3: 'quality' should be"}, false},
         {"a fractional volume", "effects_volume = 50.5\n", Settings{}, {":1: 'effects_volume' should be"}, false},
     };
     for (const Case& c : cases) {
