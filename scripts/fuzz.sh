@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the three libFuzzer targets with clang into build-fuzz/ and runs each
-# for a bounded time from its seed corpus (default 60 s each, three minutes in
+# Builds the four libFuzzer targets with clang into build-fuzz/ and runs each
+# for a bounded time from its seed corpus (default 45 s each, three minutes in
 # all; set RAINLAP_FUZZ_SECONDS to change it). The seeds are in fuzz/corpus/,
 # but the replay reader's, which the game's own encoder writes
 # (fuzz/ReplaySeeds.cpp). New inputs go to build-fuzz/corpus/, and an input
@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-seconds=${RAINLAP_FUZZ_SECONDS:-60}
+seconds=${RAINLAP_FUZZ_SECONDS:-45}
 source scripts/sanitizers/common.sh
 bash scripts/install-deps.sh
 if ! command -v clang++ >/dev/null; then
@@ -19,7 +19,7 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print \
-  fuzz_replay_file replay_seeds
+  fuzz_replay_file replay_seeds fuzz_player_files
 
 export_sanitizer_options
 cd build-fuzz
@@ -37,3 +37,4 @@ run shader_source 8192 "$root/fuzz/corpus/shader_source" -dict="$root/fuzz/shade
 run text_print 2048 "$root/fuzz/corpus/text_print"
 ./fuzz/replay_seeds seeds/replay_file
 run replay_file 65536 seeds/replay_file
+run player_files 4096 "$root/fuzz/corpus/player_files"

@@ -9,6 +9,7 @@ packages=(
   libassimp-dev libfreetype-dev libgtest-dev googletest libmp3lame-dev
   libgl1-mesa-dri fonts-play
   xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick tesseract-ocr tesseract-ocr-eng openbox
+  libtomlplusplus-dev libcli11-dev
   desktop-file-utils appstream dpkg-dev file
 )
 

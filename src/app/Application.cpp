@@ -101,6 +101,8 @@ int Application::Run()
         return 1;
     window.PaceSwapsToDisplay();
     Initialise();
+    if (startFullScreen != window.IsFullScreen())
+        window.ToggleFullScreen();
     timer->Start();
     const int code = MainLoop();
     CloseWindow();
@@ -161,6 +163,8 @@ void Application::HandleEvent(const platform::Event& event)
             platform::PostQuitMessage(0);
         else if ((event.key == platform::KeyCode::F11 || event.key == platform::KeyCode::AltEnter) && !event.repeat)
             window.ToggleFullScreen();
+        else if (event.key == platform::KeyCode::F12 && !event.repeat)
+            screenshotWanted = true;
         else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio)
             audio->PlayEventSound();
         break; // every other key is swallowed

@@ -3,10 +3,15 @@
 // Its operations are spread over several source files by concern:
 // Application.cpp (run loop, window events, tear-down), ApplicationSetup.cpp
 // (scene set-up), ApplicationUpdate.cpp (game rules), ApplicationRender.cpp
-// (frame drawing and the on-screen text).
+// (frame drawing and the on-screen text), ApplicationSettings.cpp (the
+// player's settings), ApplicationFiles.cpp (records and screenshots).
 #include "app/OpenGLWindow.h"
 #include "app/Settings.h"
 #include "render/RenderScaleController.h"
+#include "app/SettingsFile.h"
+#include "files/PlayerPaths.h"
+#include "files/Records.h"
+#include "files/RecordsFile.h"
 
 #include "platform/Window.h"
 
@@ -16,9 +21,11 @@
 class AudioPlayer;
 class Camera;
 class CameraController;
+class CommandLine;
 class CoinController;
 class DirectionalLight;
 class FrameScaler;
+class FramePicture;
 class FrameTimer;
 class LoadAhead;
 class ObjectGroupRenderer;
@@ -124,6 +131,25 @@ public:
     void ApplySettings();
     // Keeps `settings` in the player's settings file.
     void SaveSettings();
+
+    // Reads the player's settings and records from `where` (problems go to
+    // standard error) and puts the command line's choices in force for this
+    // run. Without it nothing is read or kept, as in tests and the benchmark.
+    void UsePlayerFiles(const PlayerPaths& where, const CommandLine& line);
+    // Full screen from the first frame: the setting, or the command line's word.
+    bool startFullScreen = false;
+    std::unique_ptr<SettingsFile> settingsFile;
+    std::unique_ptr<RecordsFile> recordsFile;
+    PlayerPaths paths;
+    Records records;
+    // The last finished lap against the best, for the end screen.
+    LapOutcome lastLap;
+    // Counts the lap just finished with its score and keeps the records.
+    void RecordLap();
+    // F12 asks for the next frame shown to be kept as a picture.
+    bool screenshotWanted = false;
+    // Writes the picture to the pictures folder and names it on standard output.
+    void SaveScreenshot(const FramePicture& shown);
 
     // Bookkeeping for tests and the benchmark: frames run and the frame time
     // that the last update handed to the scene.

@@ -18,6 +18,7 @@
 #include "lighting/LightSlotPrograms.h"
 #include "render/Camera.h"
 #include "render/FrameScaler.h"
+#include "render/FramePicture.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -55,6 +56,10 @@ const HudBlock kHudBlocks[] = {
     {"Your Score: %d", 100, 350, 100, {0.4f, 1.0f, 1.0f, 1.0f}, 0.03f, 8, {0.1f, 0.1f, 0.8f, 1.0f}},
     {"Press 'R' to Restart", 130, 450, 60, {1.0f, 0.9f, 0.1f, 1.0f}, 0.03f, 8, {0.6f, 0.1f, 0.1f, 1.0f}},
 };
+
+// Under the end screen: the best score kept, "%d" taking it, and whether this lap made it.
+const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}};
+const char* const kNewBestFormat = "Best: %d   New best!";
 
 } // namespace
 
@@ -134,7 +139,14 @@ void Application::Render()
     if (sceneScaler)
         sceneScaler->EndScene();
     RenderHUD();
-    window.SwapBuffers();
+    if (screenshotWanted) {
+        screenshotWanted = false;
+        FramePicture shown;
+        window.SwapBuffers(&shown);
+        SaveScreenshot(shown);
+    } else {
+        window.SwapBuffers();
+    }
     ++framesDrawn;
 
     // The ground's and the road's programs sized for their lights are linked
@@ -176,13 +188,16 @@ void Application::RenderHUD()
 
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
-    const int shown = finished ? 4 : 1;
-    for (int i = 0; i < shown; ++i) {
-        const HudBlock& block = kHudBlocks[i];
+    const auto print = [&](const HudBlock& block, const char* format, int number) {
         text.SetUniform("vColour", block.fill);
         text.SetUniform("outlineWidth", block.outlineWidth);
         text.SetUniform("quality", block.quality);
         text.SetUniform("outlineColor", block.outline);
-        font->Printf(block.x, height - block.belowTop, block.size, block.format, collected);
-    }
+        font->Printf(block.x, height - block.belowTop, block.size, format, number);
+    };
+    const int shown = finished ? 4 : 1;
+    for (int i = 0; i < shown; ++i)
+        print(kHudBlocks[i], kHudBlocks[i].format, collected);
+    if (finished)
+        print(kBestBlock, lastLap.newBest ? kNewBestFormat : kBestBlock.format, lastLap.best);
 }

@@ -1,10 +1,34 @@
-// The player's settings put into force and kept between runs.
+// The player's settings put into force and kept between runs, and the command
+// line's choices for this run only.
 #include "app/Application.h"
+
+#include "app/AudioPlayer.h"
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& line)
+{
+    paths = where;
+    settingsFile = std::make_unique<SettingsFile>(paths.SettingsFile(), std::cerr);
+    recordsFile = std::make_unique<RecordsFile>(paths.RecordsFile(), std::cerr);
+    settings = settingsFile->Read();
+    records = recordsFile->Read();
+    quality = line.quality.value_or(settings.quality);
+    startFullScreen = line.fullScreen.value_or(settings.fullScreen);
+}
 
 void Application::ApplySettings()
 {
+    if (audio)
+        audio->SetVolumes(settings.musicVolume, settings.effectsVolume);
+    if (window.HasWindow() && window.IsFullScreen() != settings.fullScreen)
+        window.ToggleFullScreen();
+    quality = settings.quality;
 }
 
 void Application::SaveSettings()
 {
+    if (settingsFile)
+        settingsFile->Write(settings);
 }

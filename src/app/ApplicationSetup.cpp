@@ -158,6 +158,7 @@ void Application::Initialise()
     cameraController = std::make_shared<CameraController>(player, camera);
     camera->SetPose(path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
 
+    audio->SetVolumes(settings.musicVolume, settings.effectsVolume);
     audio->Initialise();
     audio->LoadEventSound("resources\\Audio\\Boing.wav");
     audio->LoadMusicStream("resources\\Audio\\Lowroad.mp3");

@@ -108,6 +108,7 @@ void Application::Update()
     // so the finishing frame leaves the car where it crossed the line.
     if (PastTheEnd(*this)) {
         finished = true;
+        RecordLap();
         return;
     }
 

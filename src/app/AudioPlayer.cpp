@@ -12,6 +12,17 @@ void AudioPlayer::Initialise()
 {
     result = platform::AudioDevice::Open(32);
     system = result == 0;
+    SetVolumes(musicVolume, effectsVolume);
+}
+
+void AudioPlayer::SetVolumes(int music, int effects)
+{
+    musicVolume = music;
+    effectsVolume = effects;
+    if (!system)
+        return;
+    platform::AudioDevice::SetMusicVolume(music);
+    platform::AudioDevice::SetEffectsVolume(effects);
 }
 
 void AudioPlayer::LoadEventSound(const char* fileName)

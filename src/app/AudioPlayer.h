@@ -16,9 +16,13 @@ public:
     void LoadMusicStream(const char* fileName);
     void PlayEventSound();
     void Update();
+    // 0 to 100, at once; kept, so that a device opened later starts with them.
+    void SetVolumes(int music, int effects);
 
     int result = 0;           // code of the last call; 0 is success
     bool system = false;      // the device is open
     platform::Sample* eventSound = nullptr;
     platform::Stream* music = nullptr;
+    int musicVolume = 100;
+    int effectsVolume = 100;
 };

@@ -74,10 +74,15 @@ void OpenGLWindow::ToggleFullScreen()
         window->ToggleFullScreen();
 }
 
-void OpenGLWindow::SwapBuffers()
+void OpenGLWindow::SwapBuffers(FramePicture* shown)
 {
     if (scaler)
         scaler->EndFrame();
+    if (shown && window) {
+        int width = 0, height = 0;
+        window->ClientSize(width, height);
+        *shown = FramePicture::ReadBack(width, height);
+    }
     if (window)
         window->Swap();
 }

@@ -4,6 +4,7 @@
 // context to load them; then the real window and context are made.
 #include "platform/Window.h"
 #include "render/FrameScaler.h"
+#include "render/FramePicture.h"
 
 #include <memory>
 #include <string>
@@ -22,10 +23,13 @@ public:
     // Before a frame is drawn: a window resized away from the frame's size gets
     // the frame scaled into it at the swap (see FrameScaler).
     void BeginFrame();
-    // Shows the frame: scaled into the window when BeginFrame said so, then swapped.
-    void SwapBuffers();
+    // Shows the frame: scaled into the window when BeginFrame said so, then
+    // swapped. With `shown`, the picture as it goes to the screen (window
+    // size, bars included) is copied there first.
+    void SwapBuffers(FramePicture* shown = nullptr);
     // F11 and Alt+Enter: between the window and full screen.
     void ToggleFullScreen();
+    bool IsFullScreen() const { return window != nullptr && window->IsFullScreen(); }
     // Paces the swaps to the display's refresh as far as the driver allows; the
     // game asks for it, the benchmark and the soak (which measure unpaced
     // frames) do not. Returns the interval in effect.

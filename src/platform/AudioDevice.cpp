@@ -97,6 +97,26 @@ void AudioDevice::Update()
     // SDL_mixer mixes on its own thread; there is nothing to pump per frame.
 }
 
+namespace {
+int MixerVolume(int percent)
+{
+    const int clamped = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    return (clamped * MIX_MAX_VOLUME + 50) / 100;
+}
+} // namespace
+
+void AudioDevice::SetMusicVolume(int percent)
+{
+    if (opened)
+        Mix_VolumeMusic(MixerVolume(percent));
+}
+
+void AudioDevice::SetEffectsVolume(int percent)
+{
+    if (opened)
+        Mix_Volume(-1, MixerVolume(percent));
+}
+
 int AudioDevice::Playing()
 {
     return opened ? Mix_Playing(-1) : 0;

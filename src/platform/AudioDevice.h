@@ -20,6 +20,10 @@ public:
     static Stream* OpenStream(const std::string& path);  // null on failure
     static int Play(Sample* sample);                     // 0 when a channel took it
     static void Update();
+    // Loudness from 0 (silent) to 100 (as recorded), at once: of the music
+    // stream, and of every effect channel, sounding or not.
+    static void SetMusicVolume(int percent);
+    static void SetEffectsVolume(int percent);
     // Effects sounding right now (for tests and diagnostics).
     static int Playing();
 };

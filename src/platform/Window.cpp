@@ -67,6 +67,7 @@ private:
             case SDLK_1: event.key = KeyCode::Digit1; break;
             case SDLK_F1: event.key = KeyCode::F1; break;
             case SDLK_F11: event.key = KeyCode::F11; break;
+            case SDLK_F12: event.key = KeyCode::F12; break;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
                 if ((e.key.keysym.mod & KMOD_ALT) != 0)

@@ -19,7 +19,7 @@ enum class EventType {
 };
 
 // AltEnter: Enter with either Alt key held.
-enum class KeyCode { Other, Escape, Digit1, F1, F11, AltEnter };
+enum class KeyCode { Other, Escape, Digit1, F1, F11, F12, AltEnter };
 
 struct Event {
     EventType type = EventType::None;

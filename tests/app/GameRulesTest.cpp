@@ -335,3 +335,33 @@ TEST_F(GameRules, ALongFrameDrivesInStepsAndMissesNoCoin)
     Frame(16.0f);
     EXPECT_TRUE(a.finished);
 }
+
+TEST_F(GameRules, EveryFinishedLapCountsOnceAgainstTheBest)
+{
+    Application& a = app();
+    struct Lap {
+        int score;
+        int best;
+        bool newBest;
+    };
+    // The first lap sets the best without beating anything; a later one must beat it.
+    const Lap laps[] = {{7, 7, false}, {9, 9, true}, {3, 9, false}, {9, 9, false}};
+    int finishedLaps = 0;
+    for (const Lap& lap : laps) {
+        SCOPED_TRACE(lap.score);
+        a.player->distance = a.path->TotalLength() + 1.0f;
+        a.coins->collected = lap.score;
+        Frame(16.0f);
+        ASSERT_TRUE(a.finished);
+        Frame(16.0f); // the end screen: the lap is not counted again
+        ++finishedLaps;
+        EXPECT_EQ(a.records.lapsFinished, finishedLaps);
+        EXPECT_EQ(a.records.bestScore, lap.best);
+        EXPECT_EQ(a.lastLap.best, lap.best);
+        EXPECT_EQ(a.lastLap.newBest, lap.newBest);
+        keys.Press(Key::R);
+        Frame(16.0f);
+        keys.Release(Key::R);
+        ASSERT_FALSE(a.finished);
+    }
+}

@@ -78,9 +78,10 @@ int LitPixels(const Picture& p)
 class HudTest : public SceneTest {
 protected:
     // The text alone, over black, with the client area `clientHeight` high.
-    Picture Hud(int collected, bool finished, int clientHeight = kH)
+    Picture Hud(int collected, bool finished, int clientHeight = kH, LapOutcome lap = {18, false})
     {
         app->coins->collected = collected;
+        app->lastLap = lap;
         app->finished = finished;
         app->window.clientRect.bottom = clientHeight;
         testsupport::OffscreenTarget target(kW, kH);
@@ -126,13 +127,33 @@ TEST_F(HudTest, AfterTheFinishTheEndScreenShowsTheNumberTwice)
 
 TEST_F(HudTest, LinesAreCountedDownFromTheCurrentHeight)
 {
-    // A window 100 shorter than at start-up: the projection still maps 600, so
-    // every line sits 100 lower and nothing else changes.
+    // A window 50 shorter than at start-up: the projection still maps 600, so
+    // every line sits 50 lower and nothing else changes.
     const Picture tall = Hud(5, true, 600);
-    const Picture shorter = Hud(5, true, 500);
-    for (int y = 0; y < 100; ++y)
+    const Picture shorter = Hud(5, true, 550);
+    for (int y = 0; y < 50; ++y)
         for (int x = 0; x < kW; ++x)
             ASSERT_FALSE(Lit(tall, x, y)) << "the lowest line would leave the picture when moved down";
     EXPECT_GT(Differences(shorter, tall), 1000);
-    EXPECT_EQ(Differences(shorter, tall, 100), 0);
+    EXPECT_EQ(Differences(shorter, tall, 50), 0);
+}
+
+TEST_F(HudTest, TheBestScoreStandsUnderTheEndScreenAndSaysWhenItIsNew)
+{
+    const Picture race = Hud(18, false, kH, {18, true});
+    const Picture best = Hud(18, true, kH, {18, false});
+    EXPECT_EQ(Differences(Hud(18, false, kH, {10, false}), race), 0) << "no best during the race";
+
+    // The end screen's other lines stay where they are: only rows under the hint change with the best.
+    const auto runs = RowsThatDiffer(best, Hud(18, true, kH, {17, false}));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GT(runs[0].first, 450) << "the best must stand under the hint, whose baseline is 450 rows down";
+    EXPECT_LT(runs[0].second, kH);
+
+    // "New best!" lengthens that line to the right and changes nothing above it.
+    const Picture newBest = Hud(18, true, kH, {18, true});
+    const auto newRuns = RowsThatDiffer(best, newBest);
+    ASSERT_EQ(newRuns.size(), 1u);
+    EXPECT_GT(newRuns[0].first, 450);
+    EXPECT_GT(LitPixels(newBest), LitPixels(best) + 1000);
 }

@@ -80,6 +80,7 @@ public:
         a.finished = false;
         a.isDay = true;
         a.sceneReady = true;
+        a.records = Records{};
     }
 
 private:

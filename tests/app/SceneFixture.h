@@ -95,12 +95,14 @@ protected:
     }
 
     // Day, the car on the start line, every coin back, no rain, the first view,
-    // the scene drawn at the frame's own size.
+    // the scene drawn at the frame's own size, no lap in the records yet.
     void StartOfRace()
     {
         Application& a = *app;
         a.quality = RenderQuality::Full;
         a.finished = false;
+        a.records = Records{};
+        a.lastLap = LapOutcome{};
         a.frameTime = 0.0;
         if (!a.isDay) {
             a.isDay = true;

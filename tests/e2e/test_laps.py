@@ -1,4 +1,5 @@
-"""Three whole laps of the real game in one run, read off the screen.
+"""Three whole laps of the real game, read off the screen: two in one run, the
+third in a second start.
 
 Lap 1, hands off: 18 coins, every coin within reach of the centre line. On the
 way: the focus moved to another window and back (no frame is drawn meanwhile,
@@ -16,6 +17,11 @@ Lap 3, steered to the right limit: 9 coins; D flies the free view sideways,
 and the lap ends in the free view: R must bring back the whole scene in the
 first frames after the restart, not only the sky's colour and the coin count.
 Each lap ends on the end screen, and R starts the next one at "Coins: 0".
+
+The player's files live in a temporary home, where a best of 10 is written
+before the game starts: lap 1 beats it (Best: 18, New best!), lap 2 does not
+(Best: 18). Lap 3 is driven in a second start of the game, which reads the
+best kept by the first: Best: 18 after its 9 coins, and nothing new.
 
 Where the car is comes from the screen, never from the clock: the coin count
 is the odometer, since every coin stands at a known distance."""
@@ -46,6 +52,8 @@ COINS_LINE = "300x80+0+0"
 TITLE_LINE = "800x150+0+60"
 SCORE_LINE = "800x110+0+240"
 HINT_LINE = "800x80+0+380"
+BEST_LINE = "800x80+0+465"
+ORANGE = "rgb(255,128,0)"
 GROUND = "800x150+0+450"
 AROUND_THE_CAR = "200x200+300+200"   # in the view from high above: the car and the road ahead of it
 LAP = 200.0                 # deadline for a whole lap: 127 s of driving and room to spare
@@ -61,10 +69,10 @@ def coins_in(path):
 
 
 class Run:
-    def __init__(self, build_dir, shots_dir):
-        self.game = Game(build_dir)
+    def __init__(self, build_dir, shots_dir, env, count=0):
+        self.game = Game(build_dir, env)
         self.shots_dir = shots_dir
-        self.count = 0
+        self.count = count
         if not self.game.start_up():
             fail("; ".join(self.game.problems))
         self.window = self.game.window
@@ -276,8 +284,9 @@ def free_view_turn_fly_and_sideways(run, sideways, presses):
     run.press("s", changed(run, forward, enough, "free-s"), "S flying the free view")
 
 
-def end_screen(run, expected, label):
-    """Waits for the end screen and reads it: the title, the hint and the count."""
+def end_screen(run, expected, label, best, new_best):
+    """Waits for the end screen and reads it: the title, the hint, the count,
+    and under them the best score and whether this lap made it."""
     wait_for(lambda: colour_fraction(run.shot("waiting-" + label), TITLE_LINE, GREEN) >= 0.05,
              LAP, "%s: the end screen" % label, 1.0, run.game)
     screen = run.shot("end-" + label)
@@ -292,6 +301,11 @@ def end_screen(run, expected, label):
     read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)\W*", score) for score in scores) if m]
     if expected not in read or coins != expected:
         fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
+    # Read by its fill and by its outline, as the score is.
+    bests = [read_text(screen, BEST_LINE, ORANGE), read_outlined_text(screen, BEST_LINE)]
+    found = [m for m in (re.fullmatch(r"Best: ?(\d+)(\s+New best!?)?\W*", line) for line in bests) if m]
+    if not any(int(m.group(1)) == best and bool(m.group(2)) == new_best for m in found):
+        fail("%s: best line read %r, expected Best: %d%s" % (label, bests, best, "   New best!" if new_best else ""))
 
 
 def restart(run, label, before, first_coin):
@@ -335,18 +349,39 @@ def restart_in_free_view(run):
         spreads.append(grey_spread(run.shot("free-after-r")))
 
 
+def keep_best(home, best):
+    records = os.path.join(home, "data", "rainlap", "records.toml")
+    os.makedirs(os.path.dirname(records))
+    with open(records, "w") as f:
+        f.write("best_score = %d\nlaps_finished = 1\n" % best)
+
+
+def quit_cleanly(run):
+    key_down("Escape")
+    key_up("Escape")
+    code = run.game.wait_exit(EFFECT)
+    if code != 0:
+        fail("exit code %s after Escape" % code)
+    messages = message_lines(run.game.output()[1])
+    if messages or "rainlap:" in run.game.output()[1]:
+        fail("messages in a run with all content and files in place: %r" % run.game.output()[1])
+
+
 def main(build_dir):
     shots_dir = tempfile.mkdtemp(prefix="rainlap-laps-")
+    home = tempfile.mkdtemp(prefix="rainlap-home-")
+    env = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data")}
+    keep_best(home, 10)
     ok = False
     with private_display():
-        run = Run(build_dir, shots_dir)
+        run = Run(build_dir, shots_dir, env)
         try:
             if run.coins_shown("first") != 0:
                 fail("the race does not start at Coins: 0")
             # Lap 1, hands off.
             pause_by_focus(run)
             night_from_high_above(run)
-            end_screen(run, HANDS_OFF, "hands-off")
+            end_screen(run, HANDS_OFF, "hands-off", HANDS_OFF, True)
             # Lap 2 at the left limit: Left held from before the restart, so the
             # car is there within 5 units, well before the first coin there (70).
             # Let go once a coin shows it is under way: the car keeps its offset,
@@ -359,26 +394,25 @@ def main(build_dir):
             # On round the ring from high above: two more views, the free view, and the first again.
             free_view_turn_fly_and_sideways(run, "a", 3)
             run.press("v", shows_sky(run, "left-view-0"), "the first view after the free view")
-            end_screen(run, LEFT, "left")
-            # Lap 3 at the right limit (first coin there at 150), ending in the free view.
+            end_screen(run, LEFT, "left", HANDS_OFF, False)
+            quit_cleanly(run)
+            first_frames = run.frames()
+            run.game.kill()
+            # Lap 3, in a second start, at the right limit (first coin there at
+            # 150), ending in the free view. Right is held from the first frame.
+            run = Run(build_dir, shots_dir, env, run.count)
             key_down("Right")
-            restart(run, "left", LEFT, FIRST_RIGHT)
+            if run.coins_shown("second-start") != 0:
+                fail("the second start does not begin at Coins: 0")
             run.wait_coins(1)
             key_up("Right")
             current = enter_free_view(run)
             run.press("d", changed(run, current, 0.02, "free-d"), "D flying the free view")
-            end_screen(run, RIGHT, "right")
+            end_screen(run, RIGHT, "right", HANDS_OFF, False)
             restart_in_free_view(run)
 
-            key_down("Escape")
-            key_up("Escape")
-            code = run.game.wait_exit(EFFECT)
-            if code != 0:
-                fail("exit code %s after Escape" % code)
-            messages = message_lines(run.game.output()[1])
-            if messages:
-                fail("messages in a run with all content in place: %r" % messages)
-            print("three laps, %s" % run.frames())
+            quit_cleanly(run)
+            print("two laps, %s; one lap, %s" % (first_frames, run.frames()))
             ok = True
         except WaitFailed as e:
             fail(str(e))
@@ -390,6 +424,7 @@ def main(build_dir):
                 shutil.copytree(shots_dir, kept)
                 print("screenshots kept in", kept)
             shutil.rmtree(shots_dir, ignore_errors=True)
+            shutil.rmtree(home, ignore_errors=True)
     print("1 passed, 0 failed")
 
 

@@ -1,5 +1,7 @@
-"""What both install tests need: the icon sizes, stopping with a reason, and
-running a tool that must succeed."""
+"""What both install tests need: the icon sizes, stopping with a reason,
+running a tool that must succeed, and the manual page's check."""
+import os
+import re
 import subprocess
 import sys
 
@@ -18,3 +20,19 @@ def run(cmd, **kwargs):
     if done.returncode != 0:
         fail("%s exited with %d:\n%s%s" % (" ".join(cmd), done.returncode, done.stdout, done.stderr))
     return done.stdout
+
+
+def check_manual(page):
+    """The manual page is there, man reads it without a warning, and it
+    describes the command line and the player's files."""
+    if not os.path.exists(page):
+        fail("no manual page %s" % page)
+    done = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True,
+                          env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="0"))
+    if done.returncode != 0 or done.stderr.strip():
+        fail("man -l %s: exit %d, %s" % (page, done.returncode, done.stderr.strip()))
+    text = re.sub(r".\x08", "", done.stdout)
+    for word in ("--help", "--version", "--fullscreen", "--windowed", "--quality", "settings.toml", "records.toml",
+                 "F12"):
+        if word not in text:
+            fail("the manual page does not mention %s" % word)

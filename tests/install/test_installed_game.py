@@ -3,8 +3,9 @@ temporary prefix, the tree is then moved elsewhere and started through a
 symbolic link from a folder without any content, with the command its menu
 entry names. Its window opens, the HUD's coin count is drawn (so shaders,
 models and font were found), and Escape ends it with code 0. The menu entry
-and the AppStream metainfo pass their validators and name each other, and the
-icon the entry names is there at every size, as the size its folder says."""
+and the AppStream metainfo pass their validators and name each other, the
+icon the entry names is there at every size, as the size its folder says, and
+the manual page is installed where man finds it."""
 import configparser
 import os
 import re
@@ -16,7 +17,7 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
-from install_checks import ICON_SIZES, fail, run  # noqa: E402
+from install_checks import ICON_SIZES, check_manual, fail, run  # noqa: E402
 from rainlap_e2e import Windows, private_display, read_text, screenshot  # noqa: E402
 
 MAIN_WINDOW = "OpenGL Template"
@@ -72,7 +73,9 @@ def wait_main_window(windows, timeout):
 
 
 def start_and_quit(command, path_dir, cwd):
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""))
+    # The player's files in the test's own folder, not in whoever runs it's home.
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""),
+               HOME=cwd, XDG_CONFIG_HOME=os.path.join(cwd, "config"), XDG_DATA_HOME=os.path.join(cwd, "data"))
     log = tempfile.TemporaryFile()
     windows = Windows()  # before the game starts, so its window's map is seen
     game = subprocess.Popen(command.split(), cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -119,6 +122,7 @@ def main(build_dir):
         moved = os.path.join(work, "moved")
         os.rename(installed, moved)
         command = check_metadata(moved)
+        check_manual(os.path.join(moved, "share", "man", "man6", "rainlap.6.gz"))
         links = os.path.join(work, "links")
         os.makedirs(links)
         os.symlink(os.path.join(moved, "bin", "rainlap"), os.path.join(links, "rainlap"))

@@ -1,6 +1,7 @@
 """`cpack -G DEB` packages the installed tree under /usr, nothing more and
 nothing less: the launcher and binary (executable), every generated content
-file, the font's licence, the menu entry, metainfo and icons. Its Depends
+file, the font's licence, the menu entry, metainfo, icons and the manual
+page (which man reads without a warning). Its Depends
 name no -dev package, and name the package that ships every library the game
 binary links directly, as this machine resolves them."""
 import os
@@ -10,9 +11,10 @@ import subprocess
 import sys
 import tempfile
 
-from install_checks import ICON_SIZES, fail, run
+from install_checks import ICON_SIZES, check_manual, fail, run
 
-APP_FILES = ["usr/bin/rainlap", "usr/lib/rainlap/rainlap", "usr/share/doc/rainlap/font-copyright"]
+APP_FILES = ["usr/bin/rainlap", "usr/lib/rainlap/rainlap", "usr/share/doc/rainlap/font-copyright",
+             "usr/share/man/man6/rainlap.6.gz"]
 
 
 def package_files(deb):
@@ -85,6 +87,7 @@ def main(build_dir):
 
         unpacked = os.path.join(work, "unpacked")
         run(["dpkg-deb", "-x", deb, unpacked])
+        check_manual(os.path.join(unpacked, "usr/share/man/man6/rainlap.6.gz"))
         missing = linked_packages(os.path.join(unpacked, "usr/lib/rainlap/rainlap")) - depends
         if missing:
             fail("the game links libraries from %s, which Depends (%s) lacks" % (sorted(missing), sorted(depends)))

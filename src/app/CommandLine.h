@@ -1,0 +1,23 @@
+#pragma once
+// The game's command line: --help and --version answer and end the program;
+// --fullscreen or --windowed and --quality override the settings file for this
+// run only. Anything else is refused with the usage on the error stream.
+#include "render/RenderQuality.h"
+
+#include <optional>
+#include <ostream>
+
+class CommandLine {
+public:
+    // Exit codes when the program should end at once.
+    static constexpr int kAnswered = 0;
+    static constexpr int kRefused = 2;
+
+    // Reads argv; `exitCode` is set when the program should end with it
+    // (after help or the version on `out`, or a refusal on `err`).
+    static CommandLine Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+    std::optional<int> exitCode;
+    std::optional<bool> fullScreen;
+    std::optional<RenderQuality> quality;
+};

@@ -1,0 +1,44 @@
+#include "app/SettingsFile.h"
+
+#include "files/TomlFields.h"
+
+#include <sstream>
+
+Settings SettingsFile::Read()
+{
+    const std::optional<std::string> text = file.Read();
+    return text ? FromText(*text, file) : Settings{};
+}
+
+bool SettingsFile::Write(const Settings& settings)
+{
+    return file.Save(ToText(settings));
+}
+
+Settings SettingsFile::FromText(std::string_view text, PlayerFile& file)
+{
+    Settings settings;
+    TomlFields fields(text, file);
+    fields.Int("music_volume", 0, 100, settings.musicVolume);
+    fields.Int("effects_volume", 0, 100, settings.effectsVolume);
+    fields.Bool("fullscreen", settings.fullScreen);
+    int quality = static_cast<int>(settings.quality);
+    fields.Word("quality", {RenderQualityName(RenderQuality::Auto), RenderQualityName(RenderQuality::Full)}, quality);
+    settings.quality = static_cast<RenderQuality>(quality);
+    fields.Bool("ghost", settings.ghost);
+    fields.ReportUnknown({"music_volume", "effects_volume", "fullscreen", "quality", "ghost"});
+    return settings;
+}
+
+std::string SettingsFile::ToText(const Settings& settings)
+{
+    std::ostringstream text;
+    text << "# Rainlap's settings, kept by the game (its pause menu changes them).\n"
+         << "# Delete this file to go back to the defaults.\n"
+         << "music_volume = " << settings.musicVolume << "      # 0 to 100\n"
+         << "effects_volume = " << settings.effectsVolume << "    # 0 to 100\n"
+         << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n'
+         << "quality = \"" << RenderQualityName(settings.quality) << "\"        # \"auto\" or \"full\"\n"
+         << "ghost = " << (settings.ghost ? "true" : "false") << '\n';
+    return text.str();
+}

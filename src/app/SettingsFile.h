@@ -1,0 +1,25 @@
+#pragma once
+// The player's settings file, settings.toml:
+//   music_volume = 0..100, effects_volume = 0..100, fullscreen = true|false,
+//   quality = "auto"|"full", ghost = true|false
+// Whatever cannot be used is reported (file and line) and left at its default.
+#include "app/Settings.h"
+#include "files/PlayerFile.h"
+
+#include <string>
+
+class SettingsFile {
+public:
+    SettingsFile(std::filesystem::path path, std::ostream& report) : file(std::move(path), report) {}
+
+    Settings Read();
+    // False (reported) when the file was left as it was.
+    bool Write(const Settings& settings);
+
+    // The settings in `text`, read as if from `file` (which only names it in reports).
+    static Settings FromText(std::string_view text, PlayerFile& file);
+    static std::string ToText(const Settings& settings);
+
+private:
+    PlayerFile file;
+};

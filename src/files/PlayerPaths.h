@@ -1,0 +1,31 @@
+#pragma once
+// Where the player's files live, from the environment as the XDG base directory
+// rules have it: settings under $XDG_CONFIG_HOME/rainlap (default ~/.config),
+// records under $XDG_DATA_HOME/rainlap (default ~/.local/share), screenshots in
+// the pictures folder named in $XDG_CONFIG_HOME/user-dirs.dirs, else under the
+// data folder. Nothing is made or checked here: the files do that as they are
+// written. A variable that is empty or not an absolute path counts as unset.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class PlayerPaths {
+public:
+    // Looks a variable up; null when unset. Tests hand in their own.
+    using Lookup = std::function<const char*(const char*)>;
+
+    static PlayerPaths FromEnvironment(const Lookup& lookup);
+    static PlayerPaths FromEnvironment();
+
+    std::filesystem::path SettingsFile() const { return configDir / "settings.toml"; }
+    std::filesystem::path RecordsFile() const { return dataDir / "records.toml"; }
+    // A free name in the pictures folder for a screenshot taken at `when`
+    // (local time): rainlap-YYYY-MM-DD_HH-MM-SS.png, with -2, -3... after a
+    // second one within the same second.
+    std::filesystem::path ScreenshotFile(std::time_t when) const;
+
+    std::filesystem::path configDir;   // .../rainlap
+    std::filesystem::path dataDir;     // .../rainlap
+    std::filesystem::path picturesDir; // where screenshots go
+};

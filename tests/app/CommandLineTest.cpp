@@ -1,0 +1,70 @@
+// The command line: what answers and ends the program, what is refused (code
+// 2, the usage on the error stream), and what carries over into the run.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    CommandLine line;
+    std::string out, err;
+};
+
+Parsed Parse(std::vector<const char*> words)
+{
+    words.insert(words.begin(), "rainlap");
+    std::ostringstream out, err;
+    Parsed parsed{CommandLine::Parse(static_cast<int>(words.size()), words.data(), out, err), "", ""};
+    parsed.out = out.str();
+    parsed.err = err.str();
+    return parsed;
+}
+
+} // namespace
+
+TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndEndTheProgram)
+{
+    const Parsed help = Parse({"--help"});
+    EXPECT_EQ(help.line.exitCode, 0);
+    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.err, "");
+
+    const Parsed version = Parse({"--version"});
+    EXPECT_EQ(version.line.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("rainlap ", 0), 0u) << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLineTest, WhatCannotBeUsedIsRefusedWithTheUsage)
+{
+    for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
+             {"--no-such-option"}, {"--quality", "ultra"}, {"--quality"}, {"--fullscreen", "--windowed"}, {"extra"}}) {
+        SCOPED_TRACE(words[0]);
+        const Parsed refused = Parse(words);
+        EXPECT_EQ(refused.line.exitCode, CommandLine::kRefused);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("--quality"), std::string::npos) << "no usage: " << refused.err;
+    }
+}
+
+TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
+{
+    const Parsed none = Parse({});
+    EXPECT_FALSE(none.line.exitCode.has_value());
+    EXPECT_FALSE(none.line.fullScreen.has_value());
+    EXPECT_FALSE(none.line.quality.has_value());
+
+    const Parsed full = Parse({"--fullscreen", "--quality", "full"});
+    EXPECT_FALSE(full.line.exitCode.has_value());
+    EXPECT_EQ(full.line.fullScreen, true);
+    EXPECT_EQ(full.line.quality, RenderQuality::Full);
+
+    const Parsed windowed = Parse({"--windowed", "--quality=auto"});
+    EXPECT_EQ(windowed.line.fullScreen, false);
+    EXPECT_EQ(windowed.line.quality, RenderQuality::Auto);
+}

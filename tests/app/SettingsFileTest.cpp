@@ -1,0 +1,92 @@
+// The settings file: what is written is read back, and what a bad file gives
+// (defaults for what cannot be used, one line per problem naming file and line;
+// a file that cannot be used at all is kept aside when the settings are saved).
+#include "app/SettingsFile.h"
+#include "support/ReportLines.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+bool Same(const Settings& a, const Settings& b)
+{
+    return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.fullScreen == b.fullScreen &&
+           a.quality == b.quality && a.ghost == b.ghost;
+}
+
+Settings Changed(int music, int effects, bool fullScreen, RenderQuality quality)
+{
+    Settings settings;
+    settings.musicVolume = music;
+    settings.effectsVolume = effects;
+    settings.fullScreen = fullScreen;
+    settings.quality = quality;
+    return settings;
+}
+
+} // namespace
+
+TEST(SettingsFileTest, WhatIsWrittenIsReadBack)
+{
+    TempFolder temp;
+    const auto target = temp.path / "rainlap/settings.toml";
+    std::ostringstream report;
+    Settings settings = Changed(0, 35, true, RenderQuality::Full);
+    settings.ghost = false;
+    ASSERT_TRUE(SettingsFile(target, report).Write(settings));
+    EXPECT_TRUE(Same(SettingsFile(target, report).Read(), settings));
+    EXPECT_EQ(report.str(), "");
+}
+
+TEST(SettingsFileTest, BadInputGivesDefaultsForWhatCannotBeUsedAndOneLinePerProblem)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Settings expected;
+        std::vector<std::string> reported; // each line's start after "rainlap: FILE"
+        bool setAside;                     // kept as settings.toml.broken on saving
+    };
+    const std::vector<Case> cases = {
+        {"garbage", "music_volume = = loud\n", Settings{}, {":1: "}, true},
+        {"binary", std::string("music_volume = 5\0\xff\xfe", 19), Settings{}, {": is not a text file"}, true},
+        {"huge", "music_volume = 5\n" + std::string(PlayerFile::kLargest, '#'), Settings{}, {": is too large"}, true},
+        {"wrong types, the rest used",
+         "music_volume = \"loud\"\neffects_volume = 30\nfullscreen = 1\nquality = \"full\"\n",
+         Changed(100, 30, false, RenderQuality::Full),
+         {":1: 'music_volume' should be a whole number", ":3: 'fullscreen' should be true or false"}, false},
+        {"out of range", "music_volume = 250\neffects_volume = -1\nquality = \"ultra\"\n", Settings{},
+         {":1: 'music_volume' is 250, not 0 to 100", ":2: 'effects_volume' is -1", ":3: 'quality' should be"},
+         false},
+        {"an unknown key", "music_volume = 20\nvolume = 20\n", Changed(20, 100, false, RenderQuality::Auto),
+         {":2: unknown key 'volume'"}, false},
+        // toml++ 3.3 runs into undefined behaviour on these (U+00E9, U+02D2, U+FD3F).
+        {"characters the TOML reader trips over", "# R\xc3\xa9glages\nmusic_volume = 5 # \xef\xb4\xbf\nquality = \"\xcb\x92\"\n",
+         Changed(5, 100, false, RenderQuality::Auto), {":3: 'quality' should be"}, false},
+        {"a fractional volume", "effects_volume = 50.5\n", Settings{}, {":1: 'effects_volume' should be"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const auto target = temp.path / "settings.toml";
+        WriteFile(target, c.text);
+        std::ostringstream report;
+        SettingsFile file(target, report);
+        EXPECT_TRUE(Same(file.Read(), c.expected));
+        testsupport::ExpectReportLines(report.str(), target.string(), c.reported);
+
+        ASSERT_TRUE(file.Write(c.expected));
+        EXPECT_TRUE(Same(SettingsFile(target, report).Read(), c.expected));
+        EXPECT_EQ(std::filesystem::exists(temp.path / "settings.toml.broken"), c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(ReadFile(temp.path / "settings.toml.broken"), c.text);
+        }
+    }
+}
