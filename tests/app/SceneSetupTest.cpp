@@ -1,6 +1,6 @@
 // The scene set-up: seven programs in their fixed order (also when shader files
 // are missing or broken), the camera's projections and start pose, and the
-// scene objects and lights it makes.
+// scene objects, lights and rain it makes.
 #include "SceneFixture.h"
 
 #include "lighting/LightRegistry.h"
@@ -214,4 +214,27 @@ TEST_F(ProgramLoading, WithNoShaderFilesAtAllThereAreStillSevenPrograms)
         delete program;
     }
     EXPECT_GE(messages.messages.size(), 14u) << "each missing file is reported";
+}
+
+// The rain as the player meets it: after a second of driving, every drop
+// falls steeply downwards, round the car (the cloud is 20 across, a little
+// ahead of the car, and drifts 10 units a second with the wind as the car
+// drives on) and no higher than the top of the cloud, some 13 above the road.
+// A drop's life of two seconds takes it through the road: no lower bound.
+TEST_F(SceneTest, TheRainFallsSteeplyRoundTheCar)
+{
+    Drive(60, 16.0);
+    const ParticleSystem& rain = *app->rain;
+    ASSERT_GT(rain.aliveCount, 50);
+    const glm::vec3 car = app->player->centre;
+    for (size_t i = 0; i < rain.instances.size(); ++i) {
+        if (rain.instances[i].alive == 0)
+            continue;
+        SCOPED_TRACE(i);
+        const glm::vec3 v = rain.particles[i].velocity;
+        EXPECT_LT(v.y, -0.9f * glm::length(v)) << "falls nearly straight down";
+        const glm::vec3 p = rain.instances[i].position;
+        EXPECT_LT(glm::length(glm::vec2(p.x - car.x, p.z - car.z)), 40.0f);
+        EXPECT_LT(p.y, car.y + 15.0f);
+    }
 }
