@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 using scenetest::SceneTest;
@@ -117,6 +118,50 @@ TEST_F(SceneTest, SceneObjectsAreAllThereAndTheLampsHangWhereTheirHeadsAre)
         EXPECT_NEAR(lamp.y - post.position.y, 4.75f, 1e-4f) << "lamp " << i;
         EXPECT_NEAR(glm::length(glm::vec2(lamp.x - post.position.x, lamp.z - post.position.z)), 0.75f, 1e-3f)
             << "lamp " << i << " hangs 0.75 nearer the road than its post";
+    }
+}
+
+// What a model's materials show the player: pictures (wider than one pixel),
+// and the plain colours of the materials without one (one pixel each).
+struct Materials {
+    int pictures = 0;
+    std::set<std::vector<uint8_t>> plainColours;
+};
+
+Materials MaterialsOf(const OpenAssetImportMesh& model)
+{
+    Materials seen;
+    for (const auto& texture : model.textures) {
+        if (!texture)
+            continue;
+        if (texture->width > 1 || texture->height > 1) {
+            ++seen.pictures;
+            continue;
+        }
+        std::vector<uint8_t> pixel(4);
+        glBindTexture(GL_TEXTURE_2D, texture->texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        seen.plainColours.insert(pixel);
+    }
+    return seen;
+}
+
+// Every model wears its own materials: a picture, or more than one colour. A
+// model whose material library is missing loads without a word, all in one
+// plain colour.
+TEST_F(SceneTest, EveryModelWearsItsOwnMaterials)
+{
+    const std::pair<const char*, OpenAssetImportMesh*> models[] = {
+        {"car", app->carModel},
+        {"coin", app->coinModel},
+        {"finish line", app->finishLineModel},
+        {"street light", app->streetLightModel},
+    };
+    for (const auto& [name, model] : models) {
+        ASSERT_NE(model, nullptr) << name;
+        const Materials seen = MaterialsOf(*model);
+        EXPECT_TRUE(seen.pictures > 0 || seen.plainColours.size() > 1)
+            << "the " << name << " wears " << seen.plainColours.size() << " plain colour(s) and no picture";
     }
 }
 
