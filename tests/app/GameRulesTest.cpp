@@ -80,6 +80,17 @@ protected:
         return moving;
     }
 
+    // The indices of the coins no longer standing.
+    std::set<int> Collected() const
+    {
+        std::set<int> taken;
+        for (size_t i = 0; i < app().coins->instances.size(); ++i) {
+            if (app().coins->instances[i].alive == 0)
+                taken.insert(static_cast<int>(i));
+        }
+        return taken;
+    }
+
     std::optional<RulesScene> scene;
     ScriptedKeyboard keys;
     ScriptedCursor cursor;
@@ -273,57 +284,80 @@ TEST_F(GameRules, EachFrameRunsRainThenCarThenCameraThenCoins)
     EXPECT_EQ(a.cameraController->viewIndex, 1);
 }
 
-TEST_F(GameRules, AHandsOffLapFinishesOnTimeWithTheCoinsOnTheCentreLine)
+TEST_F(GameRules, AHandsOffLapFinishesOnTimeWithTheCoinsOnTheCentreLineWhateverTheFrameLength)
 {
     Application& a = app();
     const float length = a.path->TotalLength();
     ASSERT_NEAR(length, 1280.89f, 0.01f);
-
-    // 31.25 ms is exact in binary, so every frame drives exactly 0.3125 units and
-    // the count of frames can be worked out in closed form: the car starts at 10
-    // and the race ends in the first frame that starts beyond the course's end.
-    const float frameMs = 31.25f;
-    const int frames = DriveToTheFinish(frameMs);
-    const int expectedFrames = static_cast<int>(std::floor((length - 10.0) / 0.3125)) + 1;
-    EXPECT_EQ(frames, expectedFrames);
-    EXPECT_NEAR(frames * frameMs / 1000.0, (length - 10.0) / 10.0, frameMs / 1000.0);
-    EXPECT_GT(a.player->distance, length);
-    EXPECT_LE(a.player->distance, length + 0.3125f);
 
     // With no key held the car stays on the centre line, so it passes exactly the
     // coins whose offset is under 0.8 from it, read off the placement list:
     // 50 (0); 290, 310, 330 (-0.5, 0, 0.5); 595, 600 (-0.6, -0.4);
     // 735 to 755 (0.6 to -0.6); 1140, 1150 (-0.5, 0.5); 1230 to 1250 (0.5 each).
     const std::set<int> expected = {0, 13, 14, 15, 31, 32, 36, 37, 38, 39, 40, 52, 53, 56, 57, 58, 59, 60};
-    std::set<int> taken;
-    for (size_t i = 0; i < a.coins->instances.size(); ++i) {
-        if (a.coins->instances[i].alive == 0)
-            taken.insert(static_cast<int>(i));
+
+    // 31.25 ms is exact in binary, and 310, 500 and 2000 ms are driven in
+    // steps that are, so every frame drives the same distance and the count of
+    // frames can be worked out in closed form: the car starts at 10 and the race
+    // ends in the first frame that starts beyond the course's end. Every coin
+    // stands a whole number of 5-unit frames from the start, so 500 ms frames
+    // land on each coin even in one jump; 310 and 2000 ms frames would jump them.
+    for (const float frameMs : {31.25f, 310.0f, 500.0f, 2000.0f}) {
+        SCOPED_TRACE(frameMs);
+        a.finished = false;
+        a.player->distance = 10.0f;
+        a.coins->Reset();
+        const double perFrame = frameMs / 100.0;
+        const int frames = DriveToTheFinish(frameMs);
+        EXPECT_EQ(frames, static_cast<int>(std::floor((length - 10.0) / perFrame)) + 1);
+        EXPECT_NEAR(frames * frameMs / 1000.0, (length - 10.0) / 10.0, frameMs / 1000.0);
+        EXPECT_GT(a.player->distance, length);
+        EXPECT_LE(a.player->distance, length + perFrame);
+
+        EXPECT_EQ(Collected(), expected);
+        EXPECT_EQ(a.coins->collected, 18);
+        EXPECT_EQ(a.player->lateralOffset, 0.0f);
     }
-    EXPECT_EQ(taken, expected);
-    EXPECT_EQ(a.coins->collected, 18);
-    EXPECT_EQ(a.player->lateralOffset, 0.0f);
 }
 
-TEST_F(GameRules, ALongFrameDrivesInStepsAndMissesNoCoin)
+// A long frame (a stall, a slow machine) drives the car far in one update; the
+// pick-up window of a coin is only 3 units long (1.5 either side, strictly), so
+// the frame must not carry the car across a window without a coin check inside
+// it. Each frame length starts the car at every point, in small steps, from
+// which the frame enters coin 0's window (distance 50, offset 0).
+TEST_F(GameRules, ALongFrameCollectsTheCoinWhereverItEntersThePickUpWindow)
 {
-    // One frame of the given length from the given distance on the centre line,
-    // past coin 0 (distance 50, offset 0). In a single jump the car would land
-    // outside the coin's reach (1.5 either side) and never be inside it.
-    struct Case {
-        float from, ms, to;
-    };
-    for (const Case& c : {Case{47.0f, 500.0f, 52.0f}, Case{40.0f, 2000.0f, 60.0f}}) {
-        SCOPED_TRACE(c.ms);
-        Application& a = app();
-        a.coins->Reset();
-        a.player->distance = c.from;
-        Frame(c.ms);
-        EXPECT_NEAR(a.player->distance, c.to, 1e-3f);
-        EXPECT_EQ(a.coins->collected, 1);
-        EXPECT_EQ(a.coins->instances[0].alive, 0);
+    Application& a = app();
+    const float windowStart = 48.5f;
+    for (const float frameMs : {150.0f, 300.0f, 310.0f, 500.0f, 2000.0f}) {
+        const float reach = frameMs / 100.0f; // distance driven in the frame
+        for (int i = 0; windowStart - 0.05f * static_cast<float>(i) > windowStart - reach; ++i) {
+            const float from = windowStart - 0.05f * static_cast<float>(i);
+            SCOPED_TRACE(testing::Message() << frameMs << " ms from " << from);
+            a.coins->Reset();
+            a.player->distance = from;
+            Frame(frameMs);
+            ASSERT_NEAR(a.player->distance, from + reach, 1e-3f);
+            ASSERT_EQ(a.coins->collected, 1);
+            ASSERT_EQ(a.coins->instances[0].alive, 0);
+        }
     }
+}
 
+TEST_F(GameRules, ALongFrameCollectsEveryNeighbouringCoinItPasses)
+{
+    // 1226 to 1252 in one frame, on the centre line: past coins 56 to 60, five
+    // units apart at offset 0.5.
+    Application& a = app();
+    a.player->distance = 1226.0f;
+    Frame(2600.0f);
+    EXPECT_NEAR(a.player->distance, 1252.0f, 1e-3f);
+    EXPECT_EQ(Collected(), (std::set<int>{56, 57, 58, 59, 60}));
+    EXPECT_EQ(a.coins->collected, 5);
+}
+
+TEST_F(GameRules, ALongFrameStopsDrivingOncePastTheEnd)
+{
     // Near the end the steps stop once the car is past it: the next frame ends
     // the race with the car just beyond the line.
     Application& a = app();

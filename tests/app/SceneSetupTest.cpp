@@ -1,6 +1,6 @@
 // The scene set-up: seven programs in their fixed order (also when shader files
 // are missing or broken), the camera's projections and start pose, and the
-// scene objects and lights it makes.
+// scene objects, lights and rain it makes.
 #include "SceneFixture.h"
 
 #include "lighting/LightRegistry.h"
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 using scenetest::SceneTest;
@@ -120,6 +121,50 @@ TEST_F(SceneTest, SceneObjectsAreAllThereAndTheLampsHangWhereTheirHeadsAre)
     }
 }
 
+// What a model's materials show the player: pictures (wider than one pixel),
+// and the plain colours of the materials without one (one pixel each).
+struct Materials {
+    int pictures = 0;
+    std::set<std::vector<uint8_t>> plainColours;
+};
+
+Materials MaterialsOf(const OpenAssetImportMesh& model)
+{
+    Materials seen;
+    for (const auto& texture : model.textures) {
+        if (!texture)
+            continue;
+        if (texture->width > 1 || texture->height > 1) {
+            ++seen.pictures;
+            continue;
+        }
+        std::vector<uint8_t> pixel(4);
+        glBindTexture(GL_TEXTURE_2D, texture->texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        seen.plainColours.insert(pixel);
+    }
+    return seen;
+}
+
+// Every model wears its own materials: a picture, or more than one colour. A
+// model whose material library is missing loads without a word, all in one
+// plain colour.
+TEST_F(SceneTest, EveryModelWearsItsOwnMaterials)
+{
+    const std::pair<const char*, OpenAssetImportMesh*> models[] = {
+        {"car", app->carModel},
+        {"coin", app->coinModel},
+        {"finish line", app->finishLineModel},
+        {"street light", app->streetLightModel},
+    };
+    for (const auto& [name, model] : models) {
+        ASSERT_NE(model, nullptr) << name;
+        const Materials seen = MaterialsOf(*model);
+        EXPECT_TRUE(seen.pictures > 0 || seen.plainColours.size() > 1)
+            << "the " << name << " wears " << seen.plainColours.size() << " plain colour(s) and no picture";
+    }
+}
+
 // Program loading on its own, in a folder of our own with some files missing
 // or broken: every pair still makes a program, in order, and each failure is
 // reported.
@@ -214,4 +259,27 @@ TEST_F(ProgramLoading, WithNoShaderFilesAtAllThereAreStillSevenPrograms)
         delete program;
     }
     EXPECT_GE(messages.messages.size(), 14u) << "each missing file is reported";
+}
+
+// The rain as the player meets it: after a second of driving, every drop
+// falls steeply downwards, round the car (the cloud is 20 across, a little
+// ahead of the car, and drifts 10 units a second with the wind as the car
+// drives on) and no higher than the top of the cloud, some 13 above the road.
+// A drop's life of two seconds takes it through the road: no lower bound.
+TEST_F(SceneTest, TheRainFallsSteeplyRoundTheCar)
+{
+    Drive(60, 16.0);
+    const ParticleSystem& rain = *app->rain;
+    ASSERT_GT(rain.aliveCount, 50);
+    const glm::vec3 car = app->player->centre;
+    for (size_t i = 0; i < rain.instances.size(); ++i) {
+        if (rain.instances[i].alive == 0)
+            continue;
+        SCOPED_TRACE(i);
+        const glm::vec3 v = rain.particles[i].velocity;
+        EXPECT_LT(v.y, -0.9f * glm::length(v)) << "falls nearly straight down";
+        const glm::vec3 p = rain.instances[i].position;
+        EXPECT_LT(glm::length(glm::vec2(p.x - car.x, p.z - car.z)), 40.0f);
+        EXPECT_LT(p.y, car.y + 15.0f);
+    }
 }

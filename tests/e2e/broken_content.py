@@ -7,9 +7,10 @@ against the message lines expected for the case: the same lines on standard
 error as captions of dialogs, in the same order, no crash, exit code 0.
 
 Expected messages are one regular expression over the message lines joined by
-line breaks. Where a loader's verdict on a cut file depends on where the cut
-falls (a shader that still compiles but lacks main, an OBJ that ends cleanly
-between lines), the expression admits each outcome the game may report."""
+line breaks. The content is generated and cut at a fixed place, so each case
+has one outcome, even where a loader's verdict depends on where the cut falls
+(a shader that still compiles but lacks main, an OBJ that ends cleanly
+between lines): the expression admits that outcome alone."""
 import os
 import re
 import shutil

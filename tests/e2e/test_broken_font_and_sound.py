@@ -51,8 +51,8 @@ def cases(content):
     table = [
         Case(FONT, "missing", CANNOT_LOAD_FONT),
         Case(FONT, "empty", CANNOT_LOAD_FONT),
-        # The font's tables are read when glyphs are made; a cut file may still open.
-        Case(FONT, "truncated", "(%s)?" % CANNOT_LOAD_FONT),
+        # The font's tables are read when glyphs are made: the cut file still opens.
+        Case(FONT, "truncated", ""),
         Case(FONT, "text", CANNOT_LOAD_FONT),
     ]
     table += [effect_case(content, kind) for kind in ("missing", "empty", "truncated", "text")]

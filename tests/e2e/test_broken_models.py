@@ -21,11 +21,30 @@ def unable_to_open(path):
     return 'Error loading mesh model: Unable to open file "%s"\\.' % re.escape(path)
 
 
+# The coin's two materials (gold and emblem) share one picture; every other
+# picture has one material.
+MATERIALS_SHARING = {"resources/models/coin/Coin.png": 2}
+
+
 def texture_error(path):
     # The picture loader's message, then the model's; once for every material that uses the picture.
     pair = "Error: Cannot load image %s\nError loading mesh texture: %s" % (shown(path), shown(path))
-    return "%s(\n%s)*" % (pair, pair)
+    return "\n".join([pair] * MATERIALS_SHARING.get(path, 1))
 
+
+# Cut in half: the FBX files end inside a bracket, the finish line's OBJ and
+# the street light's material library in the middle of a number; the street
+# light's OBJ and the finish line's library end cleanly between two lines and
+# still load, only smaller.
+CUT_MID_NUMBER = 'Error loading mesh model: Cannot parse string "" as a real number: .+'
+CUT = {
+    "resources/models/Car/RetroCar.fbx": MODEL_ERROR,
+    "resources/models/coin/Coin.fbx": MODEL_ERROR,
+    "resources/models/FinishLine/Finish_Line.obj": CUT_MID_NUMBER,
+    "resources/models/StreetLight/StreetLightV2.obj": "",
+    "resources/models/FinishLine/Finish_Line.mtl": "",
+    "resources/models/StreetLight/StreetLightV2.mtl": CUT_MID_NUMBER,
+}
 
 CASES = []
 for path in MODELS:
@@ -33,8 +52,7 @@ for path in MODELS:
     CASES += [
         (path, "missing", unable_to_open(path)),
         (path, "empty", MODEL_ERROR),
-        # An OBJ cut between two lines is still a model, only a smaller one.
-        (path, "truncated", MODEL_ERROR if path.endswith(".fbx") else "(%s)?" % MODEL_ERROR),
+        (path, "truncated", CUT[path]),
         (path, text_kind, MODEL_ERROR),
     ]
 for path in MATERIALS:
@@ -42,7 +60,7 @@ for path in MATERIALS:
         # Without its material library an OBJ still loads, with plain materials.
         (path, "missing", ""),
         (path, "empty", ""),
-        (path, "truncated", "(%s)?" % MODEL_ERROR),
+        (path, "truncated", CUT[path]),
         (path, "png", MODEL_ERROR),
     ]
 for path in TEXTURES:

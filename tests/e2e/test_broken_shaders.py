@@ -11,17 +11,27 @@ SHADERS = [name + ext for name in ("mainShader", "textShader", "tilePathShader",
                                    "textOutlineShader", "terrainShader", "basicLightShader")
            for ext in (".vert", ".frag")]
 LIBRARY = "lighting.glsl"
-LINK_ERROR = r"Error: Error! Shader program wasn't linked! The linker returned: .*"
+# The halves of these files still compile: each cut falls between whole
+# declarations, and the program then lacks the stage's main.
+HALF_COMPILES = ("particleShader.vert", "particleShader.frag", "terrainShader.frag", "basicLightShader.vert")
 
 
 def path(name):
     return "resources/shaders/" + name
 
 
+def stage(name):
+    return "vertex" if name.endswith(".vert") else "fragment"
+
+
+def link_error(name):
+    return (r"Error: Error! Shader program wasn't linked! The linker returned: error: %s shader lacks `main'"
+            % stage(name))
+
+
 def compile_error(name):
-    stage = "vertex" if name.endswith(".vert") else "fragment"
     return (r"Error: Error in %s shader! %s Shader file not compiled\.  The compiler returned:.*"
-            % (stage, shown(path(name))))
+            % (stage(name), shown(path(name))))
 
 
 def cases(content):
@@ -30,18 +40,16 @@ def cases(content):
         table += [
             (path(name), "missing", "Error: Cannot load shader " + shown(path(name))),
             (path(name), "empty", compile_error(name)),
-            # Half a file may still compile, and then the program lacks the stage's main.
-            (path(name), "truncated", "(%s|%s)" % (compile_error(name), LINK_ERROR)),
+            (path(name), "truncated", link_error(name) if name in HALF_COMPILES else compile_error(name)),
             (path(name), "png", compile_error(name)),
         ]
     # The library only reaches the shaders that include it; without its
-    # functions each of them fails to compile, and says so under its own name.
+    # functions (or, cut, with an #if left open) each of them fails to compile,
+    # and says so under its own name.
     includers = [name for name in SHADERS
                  if re.search(rb'^\s*#include\s+"%s"' % LIBRARY.encode(), content.read(path(name)), re.M)]
     for kind in ("missing", "empty", "truncated", "png"):
-        each = ["(%s|%s)" % (compile_error(n), LINK_ERROR) if kind == "truncated" else compile_error(n)
-                for n in includers]
-        table.append((path(LIBRARY), kind, "\n".join(each)))
+        table.append((path(LIBRARY), kind, "\n".join(compile_error(n) for n in includers)))
     return [Case(*case) for case in table]
 
 

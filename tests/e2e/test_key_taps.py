@@ -88,7 +88,9 @@ def three_taps(game, folder):
 def keys_by_label(game, folder):
     watch, day = started(game, folder)
     key("c")  # in the US place of H
-    time.sleep(3.0)  # dozens of frames even on software GL; a slower machine only makes this weaker
+    # A tap acts in the next frame and shows in the one it draws: after ten, a
+    # switch would be on screen however slow the frames are.
+    game.wait_frames(10)
     if watch.ground() < 0.8 * day:
         fail("under BEPO the key in H's US place switched to night")
     key("h")

@@ -45,21 +45,9 @@ TEST(PlayerController, StartsOnTheFirstPieceWithItsLampsAndTheRainAhead)
     EXPECT_EQ(spotLights[lampsBefore], car.leftLamp);
     EXPECT_EQ(spotLights[lampsBefore + 1], car.rightLamp);
     EXPECT_NE(car.leftLamp, car.rightLamp);
-    for (const SpotLight* lamp : {car.leftLamp.get(), car.rightLamp.get()}) {
-        EXPECT_EQ(lamp->isOn, 1);
-        EXPECT_EQ(lamp->color, glm::vec4(0.3019608f, 0.93333334f, 0.91764706f, 1.0f));
-        EXPECT_EQ(lamp->ambient, 0.9f);
-        EXPECT_EQ(lamp->diffuse, 0.7f);
-        EXPECT_EQ(lamp->specular, 0.9f);
-        EXPECT_EQ(lamp->range, 20.0f);
-        EXPECT_EQ(lamp->attenuation.c0, 1.0f);
-        EXPECT_EQ(lamp->attenuation.c1, 1.0f);
-        EXPECT_EQ(lamp->attenuation.c2, 0.0f);
-        EXPECT_FLOAT_EQ(lamp->cutOffAngle, 0.6981317f);
-        EXPECT_EQ(lamp->expFactor, 1.0f);
-        EXPECT_EQ(lamp->direction, glm::vec3(0.0f));
-        ExpectVec3(lamp->position, {-30.0f, 10.0f, -200.0f});
-    }
+    // What the lamps light is seen in the game's night picture (tests/app/LampLightTest.cpp).
+    EXPECT_EQ(car.leftLamp->isOn, 1);
+    EXPECT_EQ(car.rightLamp->isOn, 1);
 
     car.Update(0.0f);
     EXPECT_EQ(car.distance, 10.0f);

@@ -41,13 +41,14 @@ TEST_F(PlayerDrawing, CarShowsWhereItsPositionProjectsAndTheStackIsUnchanged)
     model.textures[0]->SetSamplerParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     std::unique_ptr<ShaderProgram> program = LoadGameProgram("basicLightShader");
 
-    // The sun, as the set-up adds it (it stays in this process's light list).
+    // A sun of plain white ambient light, so the block shows white wherever it
+    // is drawn (it stays in this process's light list).
     auto sun = std::make_shared<DirectionalLight>();
     sun->color = glm::vec4(1.0f);
-    sun->ambient = 0.7f;
-    sun->diffuse = 0.6f;
-    sun->specular = 0.6f;
-    sun->direction = glm::vec3(1.0f, -2.0f, 1.0f);
+    sun->ambient = 1.0f;
+    sun->diffuse = 0.0f;
+    sun->specular = 0.0f;
+    sun->direction = glm::vec3(0.0f, -1.0f, 0.0f);
     AddLight(sun);
 
     testsupport::ScriptedKeyboard keys;
@@ -71,9 +72,9 @@ TEST_F(PlayerDrawing, CarShowsWhereItsPositionProjectsAndTheStackIsUnchanged)
     const std::vector<uint8_t> pixels = target.ReadPixels();
     const Pixel centre = At(pixels, 64, 32, 32);
     const Pixel corner = At(pixels, 64, 2, 2);
-    // White under the sun's ambient 0.7 at least; the lamps shine ahead, away from it.
-    EXPECT_GT(centre.r, 170);
-    EXPECT_GT(centre.g, 170);
-    EXPECT_GT(centre.b, 170);
+    // White, the car's lamps shining ahead, away from the block's face seen here.
+    EXPECT_GT(centre.r, 240);
+    EXPECT_GT(centre.g, 240);
+    EXPECT_GT(centre.b, 240);
     EXPECT_TRUE(corner.r == 0 && corner.g == 0 && corner.b == 255) << "and nothing else";
 }

@@ -171,15 +171,21 @@ TEST_F(LightUpload, ChangesThroughAnyHolderShowInTheNextUpload)
     EXPECT_EQ(Int("gPointLights[0].isOn"), 1);
 }
 
-TEST(LightNames, ArrayElementNames)
+// Each light names an element of its own array in the game's lighting library:
+// the name reaches a member only that kind of light has there.
+TEST_F(LightUpload, EachLightNamesAnElementOfItsOwnArrayInTheLightingLibrary)
 {
     const DirectionalLight sun;
     const PointLight lamp;
     const SpotLight spot;
-    EXPECT_EQ(sun.GetUniformName(3), "gDirectionalLights[3]");
-    EXPECT_EQ(lamp.GetUniformName(15), "gPointLights[15]");
-    EXPECT_EQ(spot.GetUniformName(1), "gSpotLights[1]");
-    EXPECT_EQ(lamp.GetUniformName(-2), "gPointLights[-2]");
+    const auto declared = [this](const std::string& name) {
+        return glGetUniformLocation(probe->program.handle, name.c_str()) != -1;
+    };
+    EXPECT_TRUE(declared(sun.GetUniformName(1) + ".direction"));
+    EXPECT_FALSE(declared(sun.GetUniformName(1) + ".range"));
+    EXPECT_TRUE(declared(lamp.GetUniformName(1) + ".range"));
+    EXPECT_FALSE(declared(lamp.GetUniformName(1) + ".cutOffAngle"));
+    EXPECT_TRUE(declared(spot.GetUniformName(1) + ".cutOffAngle"));
     // A spot light reached as a point light still names its own array.
-    EXPECT_EQ(static_cast<const PointLight&>(spot).GetUniformName(0), "gSpotLights[0]");
+    EXPECT_TRUE(declared(static_cast<const PointLight&>(spot).GetUniformName(1) + ".cutOffAngle"));
 }

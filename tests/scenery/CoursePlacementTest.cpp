@@ -105,17 +105,3 @@ TEST(StreetLightPlacement, OnTheCourseTheLampsHangOverTheRoadInIndexOrder)
         EXPECT_NEAR(glm::dot(postX, t), i % 2 == 0 ? 1.0f : -1.0f, 1e-4f) << "post " << i;
     }
 }
-
-TEST(StreetLightPlacement, LampsStartOffWithTheGameLampValues)
-{
-    const PointLight lamp = StreetLampTemplate();
-    EXPECT_EQ(lamp.isOn, 0);
-    EXPECT_EQ(lamp.color, glm::vec4(5.0f));
-    EXPECT_EQ(lamp.range, 20.0f);
-    EXPECT_EQ(lamp.attenuation.c0, 1.0f);
-    EXPECT_EQ(lamp.attenuation.c1, 0.0f);
-    EXPECT_EQ(lamp.attenuation.c2, 0.5f);
-    EXPECT_EQ(lamp.ambient, 0.9f);
-    EXPECT_EQ(lamp.diffuse, 0.7f);
-    EXPECT_EQ(lamp.specular, 0.9f);
-}

@@ -47,7 +47,9 @@ ParticleSystemSettings Settings(int capacity, float rate, float lifetime)
     return s;
 }
 
-// The scene's rain, as the set-up makes it (without mesh and texture).
+// A slanted shower like the scene's (without mesh and texture), for the
+// simulation's own checks; the rain the game makes is checked in the scene
+// (tests/app/SceneSetupTest.cpp).
 ParticleSystemSettings RainSettings()
 {
     ParticleSystemSettings s;

@@ -1,0 +1,147 @@
+// The lamps light the road at night: each street lamp its own stretch, the
+// car's two lamps the road ahead of the car. The night picture alone would not
+// show it: one dark lamp among sixteen changes too few pixels for a
+// whole-frame tolerance. So each lamp is looked at on its own, from above the
+// road it should light, once as the game left it and once switched off, and
+// the road there must be clearly brighter with the lamp on; where it should
+// not reach, switching it off must change nothing.
+#include "SceneFixture.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <limits>
+
+using scenetest::SceneTest;
+
+namespace {
+
+// A small picture with the game window's shape: the lit patch covers many
+// pixels even so, and the sixteen pairs of frames stay cheap to draw.
+constexpr int kW = 200;
+constexpr int kH = 150;
+constexpr int kHalfBox = 6;
+
+// The distance along the course at which the road's centre line comes nearest
+// to `point`, seen from above.
+float NearestDistance(const Path& path, const glm::vec3& point)
+{
+    float best = 0.0f, bestSquared = std::numeric_limits<float>::max();
+    for (float d = 0.0f; d <= path.TotalLength(); d += 0.25f) {
+        const glm::vec3 p = path.PointAt(d, glm::vec2(0.0f));
+        const float squared = (p.x - point.x) * (p.x - point.x) + (p.z - point.z) * (p.z - point.z);
+        if (squared < bestSquared) {
+            bestSquared = squared;
+            best = d;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+class LampLight : public SceneTest {
+protected:
+    // Mean of R + G + B over a square of the frame round where `point` is drawn.
+    double BrightnessAround(const glm::vec3& point)
+    {
+        testsupport::OffscreenTarget target(kW, kH);
+        app->Render();
+        const std::vector<uint8_t> pixels = target.ReadPixels();
+
+        const glm::mat4 view = glm::lookAt(app->camera->position, app->camera->viewPoint, app->camera->upVector);
+        const glm::vec4 clip = app->camera->perspective * view * glm::vec4(point, 1.0f);
+        const int cx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kW);
+        const int cy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kH); // rows are bottom first
+        EXPECT_TRUE(cx >= kHalfBox && cx < kW - kHalfBox && cy >= kHalfBox && cy < kH - kHalfBox)
+            << "the road point is drawn at (" << cx << ", " << cy << "), not inside the picture";
+        double sum = 0.0;
+        int count = 0;
+        for (int y = std::max(cy - kHalfBox, 0); y <= std::min(cy + kHalfBox, kH - 1); ++y) {
+            for (int x = std::max(cx - kHalfBox, 0); x <= std::min(cx + kHalfBox, kW - 1); ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 4];
+                sum += p[0] + p[1] + p[2];
+                ++count;
+            }
+        }
+        return count ? sum / count : 0.0;
+    }
+
+    struct Seen {
+        double lit, dark;
+    };
+
+    // The road's centre at distance `d`, seen from high above and a little
+    // behind, with the lamps as the game left them and then with `lamps` off.
+    Seen RoadWithAndWithout(float d, std::initializer_list<int*> lamps)
+    {
+        const glm::vec3 road = app->path->PointAt(d, glm::vec2(0.0f));
+        const glm::vec3 ahead = glm::normalize(app->path->TangentAt(d));
+        app->camera->SetPose(road - 8.0f * ahead + glm::vec3(0.0f, 10.0f, 0.0f), road, glm::vec3(0.0f, 1.0f, 0.0f));
+        Seen seen{};
+        seen.lit = BrightnessAround(road);
+        std::vector<int> kept;
+        for (int* isOn : lamps) {
+            kept.push_back(*isOn);
+            *isOn = 0;
+        }
+        seen.dark = BrightnessAround(road);
+        auto k = kept.begin();
+        for (int* isOn : lamps)
+            *isOn = *k++;
+        return seen;
+    }
+};
+
+TEST_F(LampLight, AtNightEachStreetLampLightsTheRoadBelowIt)
+{
+    Drive(1, 16.0, platform::Key::H);
+    ASSERT_FALSE(app->isDay);
+    ASSERT_FALSE(app->streetLamps.empty());
+
+    for (size_t i = 0; i < app->streetLamps.size(); ++i) {
+        SCOPED_TRACE("lamp " + std::to_string(i));
+        PointLight& lamp = *app->streetLamps[i];
+        const float d = NearestDistance(*app->path, lamp.position);
+        const Seen below = RoadWithAndWithout(d, {&lamp.isOn});
+        // Further on, where the road is 30 units from the lamp, its light has ended.
+        float far = d;
+        while (glm::distance(app->path->PointAt(far, glm::vec2(0.0f)), lamp.position) < 30.0f)
+            far += 0.5f;
+        const Seen beyond = RoadWithAndWithout(far, {&lamp.isOn});
+        std::printf("lamp %zu: road at %.0f, lit %.1f, dark %.1f; at %.0f, lit %.1f, dark %.1f\n", i, d, below.lit,
+                    below.dark, far, beyond.lit, beyond.dark);
+        EXPECT_GT(below.lit, below.dark + 30.0) << "the road under the lamp is " << below.lit
+                                                << " with the lamp as night left it, " << below.dark << " with it off";
+        EXPECT_NEAR(beyond.lit, beyond.dark, 1.0) << "the lamp still lights the road at " << far;
+    }
+}
+
+// At the start line, 40 units from the nearest street lamp, so only the car's
+// own lamps can light the road round it.
+TEST_F(LampLight, AtNightTheCarsLampsLightTheRoadAheadOfTheCarAndNotBehindIt)
+{
+    Drive(1, 16.0, platform::Key::H);
+    ASSERT_FALSE(app->isDay);
+    PlayerController& car = *app->player;
+    ASSERT_EQ(car.leftLamp->isOn, 1) << "the car's lamps start on";
+
+    struct Spot {
+        const char* where;
+        float along; // from the car, along the road
+        bool lit;
+    };
+    for (const Spot& spot : {Spot{"ahead of the car", 6.0f, true},
+                             Spot{"beyond the beam's reach", 30.0f, false}, Spot{"behind the car", -4.0f, false}}) {
+        SCOPED_TRACE(spot.where);
+        const Seen seen = RoadWithAndWithout(car.distance + spot.along, {&car.leftLamp->isOn, &car.rightLamp->isOn});
+        std::printf("road %s: lamps on %.1f, off %.1f\n", spot.where, seen.lit, seen.dark);
+        if (spot.lit)
+            EXPECT_GT(seen.lit, seen.dark + 30.0) << "lamps on " << seen.lit << ", off " << seen.dark;
+        else
+            EXPECT_NEAR(seen.lit, seen.dark, 1.0) << "lamps on " << seen.lit << ", off " << seen.dark;
+    }
+}
