@@ -73,6 +73,7 @@ void Application::TearDownScene()
     camera = nullptr;
     sceneScaler.reset();
     finished = false;
+    paused = false;
     isDay = true;
     framesDrawn = 0;
 }
@@ -165,7 +166,7 @@ void Application::HandleEvent(const platform::Event& event)
             window.ToggleFullScreen();
         else if (event.key == platform::KeyCode::F12 && !event.repeat)
             screenshotWanted = true;
-        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio)
+        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused)
             audio->PlayEventSound();
         break; // every other key is swallowed
     default:

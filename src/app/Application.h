@@ -6,6 +6,7 @@
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
 // player's settings), ApplicationFiles.cpp (records and screenshots).
 #include "app/OpenGLWindow.h"
+#include "app/PauseMenu.h"
 #include "app/Settings.h"
 #include "render/RenderScaleController.h"
 #include "app/SettingsFile.h"
@@ -150,6 +151,11 @@ public:
     bool screenshotWanted = false;
     // Writes the picture to the pictures folder and names it on standard output.
     void SaveScreenshot(const FramePicture& shown);
+
+    // P or the controller's Back stops the race, as losing the focus does, but
+    // frames go on being drawn: the frozen scene with the menu over it.
+    bool paused = false;
+    PauseMenu pauseMenu;
 
     // Bookkeeping for tests and the benchmark: frames run and the frame time
     // that the last update handed to the scene.

@@ -37,29 +37,83 @@
 
 namespace {
 
-// One block of on-screen text. y is counted down from the top of the window.
-struct HudBlock {
-    const char* format; // "%d" takes the coins collected
-    int x;
-    int belowTop;
-    int size;
+// How a line of on-screen text is coloured and outlined.
+struct TextStyle {
     glm::vec4 fill;
     float outlineWidth;
     int quality;
     glm::vec4 outline;
 };
 
+// One block of on-screen text. y is counted down from the top of the window.
+struct HudBlock {
+    const char* format; // "%d" takes the coins collected
+    int x;
+    int belowTop;
+    int size;
+    TextStyle style;
+};
+
 // The coin count, always; then the end screen, only once the race is over.
 const HudBlock kHudBlocks[] = {
-    {"Coins: %d", 10, 70, 60, {1.0f, 1.0f, 1.0f, 1.0f}, 0.02f, 8, {1.0f, 0.1f, 0.4f, 1.0f}},
-    {"Finished", 140, 230, 140, {0.0f, 1.0f, 0.0f, 1.0f}, 0.04f, 8, {0.4f, 1.0f, 0.4f, 1.0f}},
-    {"Your Score: %d", 100, 350, 100, {0.4f, 1.0f, 1.0f, 1.0f}, 0.03f, 8, {0.1f, 0.1f, 0.8f, 1.0f}},
-    {"Press 'R' to Restart", 130, 450, 60, {1.0f, 0.9f, 0.1f, 1.0f}, 0.03f, 8, {0.6f, 0.1f, 0.1f, 1.0f}},
+    {"Coins: %d", 10, 70, 60, {{1.0f, 1.0f, 1.0f, 1.0f}, 0.02f, 8, {1.0f, 0.1f, 0.4f, 1.0f}}},
+    {"Finished", 140, 230, 140, {{0.0f, 1.0f, 0.0f, 1.0f}, 0.04f, 8, {0.4f, 1.0f, 0.4f, 1.0f}}},
+    {"Your Score: %d", 100, 350, 100, {{0.4f, 1.0f, 1.0f, 1.0f}, 0.03f, 8, {0.1f, 0.1f, 0.8f, 1.0f}}},
+    {"Press 'R' to Restart", 130, 450, 60, {{1.0f, 0.9f, 0.1f, 1.0f}, 0.03f, 8, {0.6f, 0.1f, 0.1f, 1.0f}}},
 };
 
 // Under the end screen: the best score kept, "%d" taking it, and whether this lap made it.
-const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}};
+const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {{1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}}};
 const char* const kNewBestFormat = "Best: %d   New best!";
+
+// The pause menu, under the coin count: its title, one line per item (label
+// left, value right, the chosen one marked and in another colour), and the
+// keys the game knows in smaller type at the bottom. Dark outlines carry every
+// line over the bright day sky as well as the night.
+const HudBlock kPausedTitle = {"Paused", 255, 160, 80, {{1.0f, 0.45f, 0.85f, 1.0f}, 0.04f, 8, {0.3f, 0.0f, 0.25f, 1.0f}}};
+constexpr int kMenuLabelX = 230;
+constexpr int kMenuValueX = 500;
+constexpr int kMenuMarkX = 195;
+constexpr int kMenuFirstBelowTop = 215;
+constexpr int kMenuLineStep = 40;
+constexpr int kMenuSize = 34;
+const TextStyle kMenuStyle = {{1.0f, 1.0f, 1.0f, 1.0f}, 0.04f, 8, {0.1f, 0.1f, 0.35f, 1.0f}};
+const TextStyle kMenuChosenStyle = {{1.0f, 0.9f, 0.1f, 1.0f}, 0.04f, 8, {0.5f, 0.1f, 0.05f, 1.0f}};
+constexpr int kHelpX = 150;
+constexpr int kHelpFirstBelowTop = 462;
+constexpr int kHelpLineStep = 22;
+constexpr int kHelpSize = 20;
+const TextStyle kHelpStyle = {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}};
+
+void UseStyle(ShaderProgram& text, const TextStyle& style)
+{
+    text.SetUniform("vColour", style.fill);
+    text.SetUniform("outlineWidth", style.outlineWidth);
+    text.SetUniform("quality", style.quality);
+    text.SetUniform("outlineColor", style.outline);
+}
+
+void RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu, const Settings& settings, int height)
+{
+    UseStyle(text, kPausedTitle.style);
+    font.Print(kPausedTitle.format, kPausedTitle.x, height - kPausedTitle.belowTop, kPausedTitle.size);
+    for (int i = 0; i < PauseMenu::kItemCount; ++i) {
+        const auto item = static_cast<PauseMenu::Item>(i);
+        const bool chosen = item == menu.Selected();
+        const int y = height - (kMenuFirstBelowTop + i * kMenuLineStep);
+        UseStyle(text, chosen ? kMenuChosenStyle : kMenuStyle);
+        if (chosen)
+            font.Print(">", kMenuMarkX, y, kMenuSize);
+        font.Print(PauseMenu::Label(item), kMenuLabelX, y, kMenuSize);
+        font.Print(PauseMenu::ValueOf(item, settings).data(), kMenuValueX, y, kMenuSize);
+    }
+    UseStyle(text, kHelpStyle);
+    int y = height - kHelpFirstBelowTop;
+    for (const char* line : PauseMenu::Help()) {
+        font.Print(line, kHelpX, y, kHelpSize);
+        y -= kHelpLineStep;
+    }
+}
 
 } // namespace
 
@@ -189,15 +243,16 @@ void Application::RenderHUD()
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
     const auto print = [&](const HudBlock& block, const char* format, int number) {
-        text.SetUniform("vColour", block.fill);
-        text.SetUniform("outlineWidth", block.outlineWidth);
-        text.SetUniform("quality", block.quality);
-        text.SetUniform("outlineColor", block.outline);
+        UseStyle(text, block.style);
         font->Printf(block.x, height - block.belowTop, block.size, format, number);
     };
-    const int shown = finished ? 4 : 1;
+    // The pause menu takes the end screen's place while it shows.
+    const bool endScreen = finished && !paused;
+    const int shown = endScreen ? 4 : 1;
     for (int i = 0; i < shown; ++i)
         print(kHudBlocks[i], kHudBlocks[i].format, collected);
-    if (finished)
+    if (endScreen)
         print(kBestBlock, lastLap.newBest ? kNewBestFormat : kBestBlock.format, lastLap.best);
+    if (paused)
+        RenderPauseMenu(text, *font, pauseMenu, settings, height);
 }

@@ -1,7 +1,8 @@
 // The game's rules and the per-frame update: the race ends once the car has
 // passed the end of the course, R restarts it from the end screen, H switches
-// day and night during the race, and every moving part of the scene advances by
-// the last frame's duration, in a fixed order (rain, car, camera, coins, sound).
+// day and night during the race, P pauses it (during the pause only the menu's
+// keys count), and every moving part of the scene advances by the last frame's
+// duration, in a fixed order (rain, car, camera, coins, sound).
 // Members that are missing are skipped, so partial scenes (tests, a failed
 // set-up) still update what they have.
 #include "app/Application.h"
@@ -66,6 +67,34 @@ void RestartRace(Application& app)
     app.finished = false;
 }
 
+// The menu's keys in this frame, in a fixed order; several may come in one frame.
+void RunPauseMenu(Application& app)
+{
+    using platform::Key;
+    using Press = PauseMenu::Press;
+    struct KeyPress {
+        Key key;
+        Press press;
+    };
+    static constexpr KeyPress kKeys[] = {
+        {Key::Up, Press::Up},       {Key::Down, Press::Down}, {Key::Left, Press::Left}, {Key::Right, Press::Right},
+        {Key::Enter, Press::Act},   {Key::P, Press::Resume},  {Key::Start, Press::Resume},
+    };
+    for (const KeyPress& k : kKeys) {
+        if (!platform::TakeKeyPress(k.key))
+            continue;
+        const PauseMenu::Outcome outcome = app.pauseMenu.Handle(k.press, app.settings);
+        if (outcome == PauseMenu::Outcome::Changed) {
+            app.ApplySettings();
+            app.SaveSettings();
+        } else if (outcome == PauseMenu::Outcome::Resume) {
+            app.paused = false;
+            platform::IgnoreHeldKeys();
+            return;
+        }
+    }
+}
+
 bool PastTheEnd(const Application& app)
 {
     return app.player && app.path && app.player->distance > app.path->TotalLength();
@@ -96,6 +125,16 @@ void Application::Update()
     platform::NextInputFrame();
     if (!sceneReady)
         return;
+
+    if (paused) {
+        RunPauseMenu(*this);
+        return;
+    }
+    if (platform::TakeKeyPress(platform::Key::P)) {
+        paused = true;
+        pauseMenu.Open();
+        return;
+    }
 
     if (finished) {
         // The end screen: only the restart key counts, not even the sound system is updated.

@@ -26,13 +26,16 @@
 class ReplayFile {
 public:
     static constexpr char kMagic[8] = {'R', 'A', 'I', 'N', 'L', 'A', 'P', 'R'};
-    static constexpr std::uint16_t kVersion = 1;
+    // 2 added the pause's keys (P, Enter, Start) after the others; a file of
+    // version 1 reads the same.
+    static constexpr std::uint16_t kVersion = 2;
     // The game's keys in the order of the file's key bits. The file keeps its
     // own order so that a key added to the game cannot shift the old ones.
     static constexpr platform::Key kFileKeys[] = {
         platform::Key::Left, platform::Key::Right, platform::Key::Up, platform::Key::Down,
         platform::Key::A,    platform::Key::D,     platform::Key::W,  platform::Key::S,
         platform::Key::F,    platform::Key::H,     platform::Key::R,  platform::Key::V,
+        platform::Key::P,    platform::Key::Enter, platform::Key::Start,
     };
     static constexpr std::size_t kStartBytes = 56;
     static constexpr std::size_t kFrameBytes = 32;

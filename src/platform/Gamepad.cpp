@@ -22,13 +22,16 @@ struct ButtonKey {
     Key key;
 };
 
-// The buttons that stand for keys the snapshot knows; the sound button is a
-// window event instead (see TranslateGamepadEvent).
+// The buttons that stand for keys the snapshot knows; a button may stand for
+// two. The sound button is Enter here and a window event as well (see
+// TranslateGamepadEvent).
 constexpr ButtonKey kButtonKeys[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
     {SDL_CONTROLLER_BUTTON_X, Key::F},            {SDL_CONTROLLER_BUTTON_Y, Key::V},
     {SDL_CONTROLLER_BUTTON_B, Key::H},            {SDL_CONTROLLER_BUTTON_START, Key::R},
+    {SDL_CONTROLLER_BUTTON_START, Key::Start},    {SDL_CONTROLLER_BUTTON_BACK, Key::P},
+    {SDL_CONTROLLER_BUTTON_A, Key::Enter},
 };
 constexpr SDL_GameControllerButton kSoundButton = SDL_CONTROLLER_BUTTON_A;
 
@@ -153,11 +156,10 @@ bool TranslateGamepadEvent(const SDL_Event& e, Event& event)
         desktopGamepads.Remove(e.cdevice.which);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
+        desktopGamepads.NotePress(e.cbutton.button);
         if (e.cbutton.button == kSoundButton) {
             event.type = EventType::KeyDown;
             event.key = KeyCode::Digit1;
-        } else {
-            desktopGamepads.NotePress(e.cbutton.button);
         }
         break;
     default:

@@ -10,8 +10,9 @@
 //   west  (X)        F, the car's lamps
 //   north (Y)        V, the next view
 //   east  (B)        H, day and night
-//   south (A)        1, the sound effect
-//   start            R, restart
+//   south (A)        1, the sound effect; Enter in the pause menu
+//   start            R, restart; Start, which resumes from the pause menu
+//   back             P, pause
 // No button quits the game.
 #include "platform/InputSnapshot.h"
 

@@ -13,8 +13,10 @@ namespace platform {
 
 // The keys the game reads. Letters are the keys with that label in the
 // keyboard layout in use, wherever they sit; in a layout without that label,
-// the key in its US place (see KeyLayout).
-enum class Key { Left, Right, Up, Down, A, D, W, S, F, H, R, V, Count };
+// the key in its US place (see KeyLayout). Enter is either Enter key (not with
+// Alt: that is the full-screen key). Start is the game controller's Start
+// button, which stands for R as well; no key on the keyboard is Start.
+enum class Key { Left, Right, Up, Down, A, D, W, S, F, H, R, V, P, Enter, Start, Count };
 
 // A stick's deflection beyond its dead zone, each axis from -1 to 1: x to the
 // right, y forward (away from the player). Zero inside the dead zone.

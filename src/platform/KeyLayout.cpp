@@ -10,14 +10,18 @@ namespace {
 struct KeyNames {
     SDL_Keycode label;
     SDL_Scancode usPlace;
+    // A second key that stands for the same game key wherever it sits.
+    SDL_Keycode alsoLabel = SDLK_UNKNOWN;
 };
 
-// In the order of Key.
+// In the order of Key. Start has no key (the controller's button alone).
 constexpr KeyNames kKeys[] = {
     {SDLK_LEFT, SDL_SCANCODE_LEFT}, {SDLK_RIGHT, SDL_SCANCODE_RIGHT}, {SDLK_UP, SDL_SCANCODE_UP},
     {SDLK_DOWN, SDL_SCANCODE_DOWN}, {SDLK_a, SDL_SCANCODE_A},         {SDLK_d, SDL_SCANCODE_D},
     {SDLK_w, SDL_SCANCODE_W},       {SDLK_s, SDL_SCANCODE_S},         {SDLK_f, SDL_SCANCODE_F},
     {SDLK_h, SDL_SCANCODE_H},       {SDLK_r, SDL_SCANCODE_R},         {SDLK_v, SDL_SCANCODE_V},
+    {SDLK_p, SDL_SCANCODE_P},       {SDLK_RETURN, SDL_SCANCODE_RETURN, SDLK_KP_ENTER},
+    {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
 };
 static_assert(sizeof kKeys / sizeof kKeys[0] == static_cast<size_t>(Key::Count));
 
@@ -38,6 +42,10 @@ KeyBits KeyLayout::KeysAt(std::int32_t label, int place) const
 {
     KeyBits keys = 0;
     for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        if (kKeys[i].label == SDLK_UNKNOWN)
+            continue;
+        if (kKeys[i].alsoLabel != SDLK_UNKNOWN && label == kKeys[i].alsoLabel)
+            keys |= KeyBit(static_cast<Key>(i));
         // A label the layout carries is matched by label alone: its US place
         // holds some other key there.
         const bool carried = placeOfLabel(kKeys[i].label) != SDL_SCANCODE_UNKNOWN;

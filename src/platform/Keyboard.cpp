@@ -17,6 +17,8 @@ public:
     {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
             return false;
+        if (key == Key::Enter && (SDL_GetModState() & KMOD_ALT) != 0)
+            return false;
         const int code = desktopLayout.PlaceOf(key);
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
@@ -38,6 +40,7 @@ public:
 DesktopKeyboard desktopKeyboard;
 Keyboard* current = &desktopKeyboard;
 InputSnapshot snapshot;
+KeyBits ignored = 0;
 
 } // namespace
 
@@ -48,6 +51,7 @@ void SetKeyboard(Keyboard* keyboard)
     current = keyboard ? keyboard : &desktopKeyboard;
     desktopKeyboard.presses = 0;
     snapshot = InputSnapshot{};
+    ignored = 0;
 }
 
 void NextInputFrame()
@@ -59,12 +63,16 @@ void NextInputFrame()
     }
     Gamepad& pad = GetGamepad();
     held |= pad.Held();
-    snapshot = InputSnapshot::Next(snapshot, held, current->TakePresses() | pad.TakePresses());
+    const KeyBits downs = current->TakePresses() | pad.TakePresses();
+    ignored &= held & ~downs;
+    snapshot = InputSnapshot::Next(snapshot, held & ~ignored, downs & ~ignored);
     snapshot.move = pad.Move();
     snapshot.look = pad.Look();
 }
 
 InputSnapshot& CurrentInput() { return snapshot; }
+
+void IgnoreHeldKeys() { ignored |= snapshot.held; }
 
 void NoteKeyDown(std::int32_t label, int place) { desktopKeyboard.Note(label, place); }
 

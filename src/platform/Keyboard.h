@@ -30,6 +30,11 @@ void NextInputFrame();
 // This frame's snapshot.
 InputSnapshot& CurrentInput();
 
+// The keys held in this frame's snapshot count as neither held nor pressed from
+// the next frame on, each until it is let go or pressed anew. The end of a pause
+// calls it, so what was pressed during the pause does not reach the race.
+void IgnoreHeldKeys();
+
 inline bool IsKeyDown(Key key) { return CurrentInput().IsDown(key); }
 // True once per press of `key`: see InputSnapshot::TakePress.
 inline bool TakeKeyPress(Key key) { return CurrentInput().TakePress(key); }

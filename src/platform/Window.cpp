@@ -60,8 +60,6 @@ private:
         } else if (e.type == SDL_KEYDOWN) {
             event.type = EventType::KeyDown;
             event.repeat = e.key.repeat != 0;
-            if (!event.repeat)
-                NoteKeyDown(e.key.keysym.sym, e.key.keysym.scancode);
             switch (e.key.keysym.sym) {
             case SDLK_ESCAPE: event.key = KeyCode::Escape; break;
             case SDLK_1: event.key = KeyCode::Digit1; break;
@@ -75,6 +73,9 @@ private:
                 break;
             default: event.key = KeyCode::Other; break;
             }
+            // Alt+Enter is the full-screen key, not Enter for the menu.
+            if (!event.repeat && event.key != KeyCode::AltEnter)
+                NoteKeyDown(e.key.keysym.sym, e.key.keysym.scancode);
         }
     }
 };

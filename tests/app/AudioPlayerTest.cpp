@@ -69,7 +69,7 @@ TEST(AudioPlayer, MissingFilesLeaveTheSoundsEmpty)
     EXPECT_EQ(platform::AudioDevice::Playing(), 0);
 }
 
-TEST(AudioPlayer, EachKeyDownOfOneOrF1StartsAnOverlappingPlayback)
+TEST(AudioPlayer, EachKeyDownOfOneOrF1OutsideThePauseStartsAnOverlappingPlayback)
 {
     platform::AudioDevice::Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -81,6 +81,13 @@ TEST(AudioPlayer, EachKeyDownOfOneOrF1StartsAnOverlappingPlayback)
     ASSERT_EQ(app.audio->result, 0);
     app.audio->LoadEventSound(tone.c_str());
     ASSERT_NE(app.audio->eventSound, nullptr);
+
+    // The pause menu silences them: the controller's A is the menu's Enter there.
+    app.paused = true;
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Digit1));
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::F1));
+    app.paused = false;
+    EXPECT_EQ(platform::AudioDevice::Playing(), 0);
 
     app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Digit1));
     app.HandleEvent(testsupport::KeyDown(platform::KeyCode::F1));

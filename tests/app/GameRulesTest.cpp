@@ -1,6 +1,6 @@
 // The game rules and the per-frame update, on the application object with a
 // scene made without a window: the finish test, the restart, the day and night
-// switch, the fixed update order, and a whole lap driven hands off.
+// switch, the pause, the fixed update order, and a whole lap driven hands off.
 #include "app/Application.h"
 #include "app/RulesScene.h"
 #include "gameplay/CameraController.h"
@@ -27,6 +27,7 @@ namespace {
 using vectortest::ExpectVec3;
 using platform::Key;
 using testsupport::ScriptedCursor;
+using testsupport::ScriptedGamepad;
 using testsupport::ScriptedKeyboard;
 
 // Every drop appears at the emitter and stands still there.
@@ -261,6 +262,96 @@ TEST_F(GameRules, ATapBetweenFramesActsOnceInTheNextFrame)
     keys.Tap(Key::R);
     Frame(16.0f);
     EXPECT_FALSE(a.finished);
+}
+
+TEST_F(GameRules, PWhilePausedNothingMovesNoCoinIsTakenAndOnlyTheMenuKeysCount)
+{
+    Application& a = app();
+    a.player->distance = 47.0f; // short of coin 0's reach (distance 50 on the centre line, 1.5 either side)
+    Frame(16.0f);
+    const int drops = a.rain->aliveCount;
+    keys.Tap(Key::P);
+    Frame(16.0f);
+    ASSERT_TRUE(a.paused);
+    const PlayerController before = *a.player;
+    const glm::vec3 eye = a.camera->position;
+
+    // Long frames that would carry the car over the coin; the race's keys, tapped and held.
+    keys.Press(Key::Left);
+    for (Key k : {Key::H, Key::F, Key::V, Key::R})
+        keys.Tap(k);
+    for (int i = 0; i < 5; ++i)
+        Frame(500.0f);
+    EXPECT_EQ(a.player->distance, before.distance);
+    EXPECT_EQ(a.player->lateralOffset, before.lateralOffset);
+    EXPECT_EQ(a.camera->position, eye);
+    EXPECT_EQ(a.rain->aliveCount, drops);
+    EXPECT_EQ(a.coins->collected, 0);
+    EXPECT_TRUE(a.isDay);
+    EXPECT_EQ(a.player->leftLamp->isOn, 1);
+    EXPECT_EQ(a.cameraController->viewIndex, 0);
+
+    // The menu's keys do count: the music one step down.
+    keys.Tap(Key::Down);
+    Frame(16.0f);
+    keys.Tap(Key::Left); // Left is held as well: a tap is a fresh press all the same
+    Frame(16.0f);
+    EXPECT_EQ(a.settings.musicVolume, 90);
+    EXPECT_TRUE(a.paused);
+
+    // P again: the race goes on from where it stood, with normal frames; Left,
+    // held since the pause, steers only once it has been let go and pressed anew.
+    keys.Tap(Key::P);
+    Frame(16.0f);
+    EXPECT_FALSE(a.paused);
+    EXPECT_EQ(a.player->distance, before.distance);
+    Frame(500.0f);
+    EXPECT_NEAR(a.player->distance, before.distance + 5.0f, 1e-3f);
+    EXPECT_EQ(a.player->lateralOffset, before.lateralOffset);
+    EXPECT_EQ(a.coins->collected, 1);
+    EXPECT_TRUE(a.isDay);
+    EXPECT_EQ(a.cameraController->viewIndex, 0);
+    keys.Release(Key::Left);
+    Frame(16.0f);
+    keys.Press(Key::Left);
+    Frame(100.0f);
+    EXPECT_NE(a.player->lateralOffset, before.lateralOffset);
+}
+
+TEST_F(GameRules, TheControllersBackPausesAndStartResumesWithoutRestarting)
+{
+    ScriptedGamepad pad;
+    Application& a = app();
+    a.finished = true;
+    a.coins->collected = 9;
+    pad.taps = platform::KeyBit(Key::P);
+    Frame(16.0f);
+    ASSERT_TRUE(a.paused);
+
+    // Start stands for R as well; held through the resume and on, it does not restart.
+    pad.held = platform::KeyBit(Key::Start) | platform::KeyBit(Key::R);
+    Frame(16.0f);
+    EXPECT_FALSE(a.paused);
+    for (int i = 0; i < 3; ++i)
+        Frame(16.0f);
+    EXPECT_TRUE(a.finished);
+    EXPECT_EQ(a.coins->collected, 9);
+
+    // Let go and pressed again, it restarts as ever.
+    pad.held = 0;
+    Frame(16.0f);
+    pad.held = platform::KeyBit(Key::Start) | platform::KeyBit(Key::R);
+    Frame(16.0f);
+    EXPECT_FALSE(a.finished);
+
+    // Enter (the controller's A) on Resume, where each pause starts, resumes too.
+    pad.held = 0;
+    keys.Tap(Key::P);
+    Frame(16.0f);
+    ASSERT_TRUE(a.paused);
+    pad.taps = platform::KeyBit(Key::Enter);
+    Frame(16.0f);
+    EXPECT_FALSE(a.paused);
 }
 
 TEST_F(GameRules, EachFrameRunsRainThenCarThenCameraThenCoins)

@@ -1,6 +1,6 @@
 // The on-screen text as a player sees it: the coin count alone in the top-left
 // corner during the race, the end screen after it with the number shown twice,
-// every line placed from the current client height. What the lines look like
+// the pause menu over either, every line placed from the current client height. What the lines look like
 // (fonts, colours, sizes) is the scene pictures' business (ScenePictureTest).
 #include "SceneFixture.h"
 
@@ -78,11 +78,12 @@ int LitPixels(const Picture& p)
 class HudTest : public SceneTest {
 protected:
     // The text alone, over black, with the client area `clientHeight` high.
-    Picture Hud(int collected, bool finished, int clientHeight = kH, LapOutcome lap = {18, false})
+    Picture Hud(int collected, bool finished, int clientHeight = kH, LapOutcome lap = {18, false}, bool paused = false)
     {
         app->coins->collected = collected;
         app->lastLap = lap;
         app->finished = finished;
+        app->paused = paused;
         app->window.clientRect.bottom = clientHeight;
         testsupport::OffscreenTarget target(kW, kH);
         glClearColor(0, 0, 0, 1);
@@ -156,4 +157,41 @@ TEST_F(HudTest, TheBestScoreStandsUnderTheEndScreenAndSaysWhenItIsNew)
     ASSERT_EQ(newRuns.size(), 1u);
     EXPECT_GT(newRuns[0].first, 450);
     EXPECT_GT(LitPixels(newBest), LitPixels(best) + 1000);
+}
+
+TEST_F(HudTest, ThePauseMenuFitsTheFrameBelowTheCountAndEachLineShowsItsOwnState)
+{
+    const Picture race = Hud(3, false);
+    const Picture paused = Hud(3, false, kH, {18, false}, true);
+    EXPECT_GT(LitPixels(paused), 4 * LitPixels(race)) << "a title, six lines and the keys";
+    // The count stays as it was; everything else lies inside the frame, off its edges.
+    const auto added = RowsThatDiffer(race, paused);
+    ASSERT_FALSE(added.empty());
+    EXPECT_GT(added.front().first, 75) << "the menu must not run into the coin count";
+    for (int y = 0; y < kH; ++y)
+        for (int x : {0, 1, kW - 2, kW - 1})
+            ASSERT_FALSE(Lit(paused, x, y)) << "text touches the frame's side at row " << y;
+    for (int x = 0; x < kW; ++x)
+        ASSERT_FALSE(Lit(paused, x, 0)) << "text touches the frame's bottom at column " << x;
+
+    // The end screen gives way to the menu: the same picture as during the race.
+    EXPECT_EQ(Differences(Hud(3, true, kH, {18, false}, true), paused), 0);
+
+    // Each line owns its rows: another volume changes one line, another choice two
+    // (the line left and the line chosen), each in its own place down the list.
+    const Picture quieter = [&] {
+        app->settings.musicVolume = 40;
+        return Hud(3, false, kH, {18, false}, true);
+    }();
+    const auto volumeRows = RowsThatDiffer(paused, quieter);
+    ASSERT_EQ(volumeRows.size(), 1u);
+    app->settings = Settings{};
+    Settings unchanged;
+    app->pauseMenu.Handle(PauseMenu::Press::Down, unchanged); // from Resume round to the music
+    const auto choiceRows = RowsThatDiffer(paused, Hud(3, false, kH, {18, false}, true));
+    ASSERT_EQ(choiceRows.size(), 2u);
+    EXPECT_LT(choiceRows[0].first, volumeRows[0].second) << "music is the first line";
+    EXPECT_GT(choiceRows[0].second, volumeRows[0].first);
+    EXPECT_GT(choiceRows[1].first, choiceRows[0].second + 4 * 30) << "resume is the sixth line, five below";
+    EXPECT_LT(choiceRows[1].second, kH - 6 * 20) << "and above the list of keys";
 }

@@ -95,7 +95,8 @@ protected:
     }
 
     // Day, the car on the start line, every coin back, no rain, the first view,
-    // the scene drawn at the frame's own size, no lap in the records yet.
+    // the scene drawn at the frame's own size, no lap in the records yet, no pause,
+    // the settings as a first start has them.
     void StartOfRace()
     {
         Application& a = *app;
@@ -103,6 +104,9 @@ protected:
         a.finished = false;
         a.records = Records{};
         a.lastLap = LapOutcome{};
+        a.paused = false;
+        a.pauseMenu.Open();
+        a.settings = Settings{};
         a.frameTime = 0.0;
         if (!a.isDay) {
             a.isDay = true;

@@ -226,6 +226,29 @@ TEST_F(ScenePicture, EndScreenAfterALapAndRestart)
     EXPECT_EQ(app->coins->collected, 0);
 }
 
+// The pause menu over the scene, which stands still under it: frames drawn
+// while paused are all the same, by day and at night.
+TEST_F(ScenePicture, ThePauseMenuOverTheFrozenSceneByDayAndAtNight)
+{
+    struct Case {
+        const char* name;
+        int nightPresses;
+    };
+    for (const Case& c : {Case{"paused_day", 0}, Case{"paused_night", 1}}) {
+        SCOPED_TRACE(c.name);
+        StartOfRace();
+        Press(platform::Key::H, c.nightPresses);
+        Drive(60, 16.0);
+        Press(platform::Key::P, 1);
+        ASSERT_TRUE(app->paused);
+        const std::vector<uint8_t> first = Frame();
+        Drive(30, 16.0);
+        const std::vector<uint8_t> later = Frame();
+        EXPECT_TRUE(first == later) << "the scene moved under the menu";
+        Matches(c.name, later);
+    }
+}
+
 // The frame right after R, in every view, the free view included: the restart
 // leaves the camera a view direction, so the scene is drawn at once and not
 // just the clear colour behind the on-screen text.

@@ -108,7 +108,7 @@ TEST(ReplayFile, ALapComesBackAsItWent)
     const std::optional<LapRecording> back = ReplayFile::Decode(bytes, error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(*back == lap);
-    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x01\x00\x0a\x00" "9.8.7-test", 22), 0);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x02\x00\x0a\x00" "9.8.7-test", 22), 0);
 
     // A lap of no frames is a file too.
     LapRecording empty;
@@ -140,7 +140,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
         {"empty", [](Bytes& b) { b.clear(); }, "empty file"},
         {"foreign", [](Bytes& b) { b[0] = 0x89; }, "not a Rainlap replay (wrong magic)"},
         {"foreign and short", [](Bytes& b) { b = {'P', 'K'}; }, "not a Rainlap replay (wrong magic)"},
-        {"newer", [](Bytes& b) { b[8] = 2; }, "replay format 2 is newer than this game reads (1)"},
+        {"newer", [](Bytes& b) { b[8] = 3; }, "replay format 3 is newer than this game reads (2)"},
         {"format 0", [](Bytes& b) { b[8] = 0; }, "replay format 0 does not exist"},
         {"long version", [](Bytes& b) { b[10] = 65; }, "a game version of 65 bytes, more than 64"},
         {"absurd frame count", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 0xFFFFFFFFu); },
@@ -158,7 +158,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
          "frame 1: frame time -1.000000 ms is not between 0 and an hour"},
         {"endless frame", [](Bytes& b) { PutFloat(b, kFramesAt, std::numeric_limits<float>::infinity()); Reseal(b); },
          "frame 0: frame time inf ms is not between 0 and an hour"},
-        {"unknown key", [](Bytes& b) { b[kFramesAt + 5] |= 0x10; Reseal(b); }, "frame 0: unknown keys"},
+        {"unknown key", [](Bytes& b) { b[kFramesAt + 5] |= 0x80; Reseal(b); }, "frame 0: unknown keys"},
         {"held without a press", [](Bytes& b) { b[kFramesAt + 64 + 4] = 0x04; Reseal(b); },
          "frame 2: a key held without its press"},
         {"stick past its end", [](Bytes& b) { PutFloat(b, kFramesAt + 8, 1.5f); Reseal(b); },

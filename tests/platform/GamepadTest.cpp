@@ -107,6 +107,9 @@ TEST_F(VirtualPad, ButtonsActAsTheirKeysOncePerPressAndNoneQuits)
         {"next view", SDL_CONTROLLER_BUTTON_Y, Key::V},
         {"day and night", SDL_CONTROLLER_BUTTON_B, Key::H},
         {"restart", SDL_CONTROLLER_BUTTON_START, Key::R},
+        {"resume", SDL_CONTROLLER_BUTTON_START, Key::Start},
+        {"pause", SDL_CONTROLLER_BUTTON_BACK, Key::P},
+        {"the menu's Enter", SDL_CONTROLLER_BUTTON_A, Key::Enter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

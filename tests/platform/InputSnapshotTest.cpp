@@ -67,3 +67,28 @@ TEST(InputSnapshot, EachFrameSeesThePressesSinceTheOneBeforeOnly)
     platform::NextInputFrame();
     EXPECT_TRUE(platform::TakeKeyPress(Key::A));
 }
+
+// The end of a pause sets the keys held then aside: each stays out of the
+// snapshot until it is let go, or pressed anew without being seen up.
+TEST(InputSnapshot, KeysSetAsideStayOutUntilLetGoOrPressedAnew)
+{
+    testsupport::ScriptedKeyboard keys;
+    keys.Press(Key::Left);
+    keys.Press(Key::R);
+    platform::NextInputFrame();
+    platform::IgnoreHeldKeys();
+    keys.Tap(Key::H); // a tap after the pause counts as ever
+    platform::NextInputFrame();
+    EXPECT_FALSE(platform::IsKeyDown(Key::Left));
+    EXPECT_FALSE(platform::IsKeyDown(Key::R));
+    EXPECT_TRUE(platform::TakeKeyPress(Key::H));
+
+    keys.Release(Key::Left);
+    keys.Tap(Key::R); // released and pressed again between two frames
+    platform::NextInputFrame();
+    EXPECT_TRUE(platform::TakeKeyPress(Key::R));
+    keys.Press(Key::Left);
+    platform::NextInputFrame();
+    EXPECT_TRUE(platform::TakeKeyPress(Key::Left));
+    EXPECT_TRUE(platform::IsKeyDown(Key::R));
+}

@@ -1,0 +1,123 @@
+#include "app/PauseMenu.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+PauseMenu::Item Step(PauseMenu::Item item, int by)
+{
+    const int n = PauseMenu::kItemCount;
+    return static_cast<PauseMenu::Item>((static_cast<int>(item) + by + n) % n);
+}
+
+// Onto the next multiple of the step in that direction, so a volume read from a
+// file as 55 goes to 60 or 50 and then on along the same steps as any other.
+int StepVolume(int volume, int direction)
+{
+    const int step = PauseMenu::kVolumeStep;
+    const int clamped = std::clamp(volume, 0, 100);
+    const int next = direction > 0 ? (clamped / step + 1) * step : (clamped + step - 1) / step * step - step;
+    return std::clamp(next, 0, 100);
+}
+
+// Left, Right and Act change the same way on a line with two values.
+bool Toggle(PauseMenu::Item item, Settings& settings)
+{
+    switch (item) {
+    case PauseMenu::Item::Quality:
+        settings.quality = settings.quality == RenderQuality::Full ? RenderQuality::Auto : RenderQuality::Full;
+        return true;
+    case PauseMenu::Item::FullScreen:
+        settings.fullScreen = !settings.fullScreen;
+        return true;
+    case PauseMenu::Item::Ghost:
+        settings.ghost = !settings.ghost;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PauseMenu::Outcome PauseMenu::Handle(Press press, Settings& settings)
+{
+    switch (press) {
+    case Press::Resume:
+        return Outcome::Resume;
+    case Press::Up:
+        selected = Step(selected, -1);
+        return Outcome::None;
+    case Press::Down:
+        selected = Step(selected, 1);
+        return Outcome::None;
+    case Press::Act:
+        if (selected == Item::Resume)
+            return Outcome::Resume;
+        return Toggle(selected, settings) ? Outcome::Changed : Outcome::None;
+    case Press::Left:
+    case Press::Right: {
+        int* volume = selected == Item::MusicVolume     ? &settings.musicVolume
+                      : selected == Item::EffectsVolume ? &settings.effectsVolume
+                                                        : nullptr;
+        if (volume == nullptr)
+            return Toggle(selected, settings) ? Outcome::Changed : Outcome::None;
+        const int before = *volume;
+        *volume = StepVolume(before, press == Press::Right ? 1 : -1);
+        return *volume != before ? Outcome::Changed : Outcome::None;
+    }
+    }
+    return Outcome::None;
+}
+
+const char* PauseMenu::Label(Item item)
+{
+    switch (item) {
+    case Item::MusicVolume: return "Music volume";
+    case Item::EffectsVolume: return "Effects volume";
+    case Item::Quality: return "Quality";
+    case Item::FullScreen: return "Full screen";
+    case Item::Ghost: return "Ghost car";
+    default: return "Resume";
+    }
+}
+
+PauseMenu::Value PauseMenu::ValueOf(Item item, const Settings& settings)
+{
+    Value value{};
+    switch (item) {
+    case Item::MusicVolume:
+        std::snprintf(value.data(), value.size(), "%d", settings.musicVolume);
+        break;
+    case Item::EffectsVolume:
+        std::snprintf(value.data(), value.size(), "%d", settings.effectsVolume);
+        break;
+    case Item::Quality:
+        std::snprintf(value.data(), value.size(), "%s", RenderQualityName(settings.quality));
+        break;
+    case Item::FullScreen:
+        std::snprintf(value.data(), value.size(), "%s", settings.fullScreen ? "on" : "off");
+        break;
+    case Item::Ghost:
+        std::snprintf(value.data(), value.size(), "%s", settings.ghost ? "on" : "off");
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+const std::array<const char*, PauseMenu::kHelpLines>& PauseMenu::Help()
+{
+    // Key first, the controller's button in brackets, as in the README's table.
+    static const std::array<const char*, kHelpLines> lines = {
+        "Steer: Left/Right or A/D (left stick, d-pad)",
+        "Lamps: F (X)    Day/night: H (B)    View: V (Y)",
+        "Free view: W A S D, arrows, mouse (both sticks)",
+        "Sound: 1 or F1 (A)    Restart: R (Start)",
+        "Pause: P (Back)    Full screen: F11 or Alt+Enter",
+        "Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc",
+    };
+    return lines;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The pause menu without its drawing: which line is chosen, what the menu keys
+// do to the player's settings, and the words of each line. The HUD draws what
+// this says; the application applies and keeps the settings when a key here
+// changed them.
+#include "app/Settings.h"
+
+#include <array>
+
+class PauseMenu {
+public:
+    enum class Item { MusicVolume, EffectsVolume, Quality, FullScreen, Ghost, Resume, Count };
+    static constexpr int kItemCount = static_cast<int>(Item::Count);
+
+    // The menu's keys: Up and Down choose a line, Left and Right change it, Act
+    // (Enter, the controller's A) works the chosen line, Resume (P, Back, Start)
+    // leaves the menu from any line.
+    enum class Press { Up, Down, Left, Right, Act, Resume };
+    enum class Outcome { None, Changed, Resume };
+
+    // A volume moves by this much a press, from one multiple of it to the next.
+    static constexpr int kVolumeStep = 10;
+
+    // Each pause starts on Resume, so Enter alone takes the player back.
+    void Open() { selected = Item::Resume; }
+    // Changed when `settings` now differs from before the press.
+    Outcome Handle(Press press, Settings& settings);
+    Item Selected() const { return selected; }
+
+    static const char* Label(Item item);
+    // The setting's value as shown beside its label ("70", "auto", "on"); empty for Resume.
+    using Value = std::array<char, 8>;
+    static Value ValueOf(Item item, const Settings& settings);
+
+    // The keys and controller buttons the game knows, shown under the menu.
+    static constexpr int kHelpLines = 6;
+    static const std::array<const char*, kHelpLines>& Help();
+
+private:
+    Item selected = Item::Resume;
+};

@@ -1,0 +1,107 @@
+// The pause menu's logic: key sequences from a fresh pause, and what they leave
+// in the settings, which line is chosen and what the last key did.
+#include "app/PauseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = PauseMenu::Item;
+using Press = PauseMenu::Press;
+using Outcome = PauseMenu::Outcome;
+constexpr Press U = Press::Up, D = Press::Down, L = Press::Left, R = Press::Right, A = Press::Act;
+
+Settings With(int music, int effects, RenderQuality quality = RenderQuality::Auto, bool full = false, bool ghost = true)
+{
+    Settings s;
+    s.musicVolume = music;
+    s.effectsVolume = effects;
+    s.quality = quality;
+    s.fullScreen = full;
+    s.ghost = ghost;
+    return s;
+}
+
+bool Same(const Settings& a, const Settings& b)
+{
+    return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.quality == b.quality &&
+           a.fullScreen == b.fullScreen && a.ghost == b.ghost;
+}
+
+} // namespace
+
+TEST(PauseMenu, KeySequencesChooseAndChange)
+{
+    struct Case {
+        const char* name;
+        Settings before;
+        std::vector<Press> keys;
+        Settings after;
+        Item chosen;
+        Outcome last;
+    };
+    const Settings start = With(50, 50);
+    const Case cases[] = {
+        {"opens on resume", start, {}, start, Item::Resume, Outcome::None},
+        {"down wraps to the first line", start, {D}, start, Item::MusicVolume, Outcome::None},
+        {"up goes to the line above", start, {U}, start, Item::Ghost, Outcome::None},
+        {"music down a step", start, {D, L}, With(40, 50), Item::MusicVolume, Outcome::Changed},
+        {"effects up two steps", start, {D, D, R, R}, With(50, 70), Item::EffectsVolume, Outcome::Changed},
+        {"volume stops at 100", With(90, 50), {D, R, R}, With(100, 50), Item::MusicVolume, Outcome::None},
+        {"volume stops at 0", With(50, 10), {D, D, L, L}, With(50, 0), Item::EffectsVolume, Outcome::None},
+        {"an odd volume goes onto the steps, up", With(55, 50), {D, R}, With(60, 50), Item::MusicVolume, Outcome::Changed},
+        {"an odd volume goes onto the steps, down", With(55, 50), {D, L}, With(50, 50), Item::MusicVolume, Outcome::Changed},
+        {"Enter leaves a volume alone", start, {D, A}, start, Item::MusicVolume, Outcome::None},
+        {"quality by Right", start, {U, U, U, R}, With(50, 50, RenderQuality::Full), Item::Quality, Outcome::Changed},
+        {"quality by Left and back by Enter", start, {U, U, U, L, A}, start, Item::Quality, Outcome::Changed},
+        {"full screen by Enter", start, {U, U, A}, With(50, 50, RenderQuality::Auto, true), Item::FullScreen,
+         Outcome::Changed},
+        {"ghost off by Left", start, {U, L}, With(50, 50, RenderQuality::Auto, false, false), Item::Ghost,
+         Outcome::Changed},
+        {"Left and Right on resume change nothing", start, {L, R}, start, Item::Resume, Outcome::None},
+        {"Enter on resume resumes", start, {U, D, A}, start, Item::Resume, Outcome::Resume},
+        {"the resume key resumes from any line", start, {D, R, Press::Resume}, With(60, 50), Item::MusicVolume,
+         Outcome::Resume},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PauseMenu menu;
+        menu.Open();
+        Settings settings = c.before;
+        Outcome last = Outcome::None;
+        for (Press p : c.keys)
+            last = menu.Handle(p, settings);
+        EXPECT_TRUE(Same(settings, c.after)) << "music " << settings.musicVolume << ", effects "
+                                             << settings.effectsVolume;
+        EXPECT_EQ(menu.Selected(), c.chosen);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
+TEST(PauseMenu, EveryPauseStartsOnResume)
+{
+    PauseMenu menu;
+    Settings settings;
+    menu.Handle(Press::Down, settings);
+    menu.Open();
+    EXPECT_EQ(menu.Selected(), Item::Resume);
+}
+
+TEST(PauseMenu, ValuesShowEachSettingAsItStands)
+{
+    struct Case {
+        Settings settings;
+        const char* values[PauseMenu::kItemCount];
+    };
+    const Case cases[] = {
+        {With(70, 0, RenderQuality::Full, true, false), {"70", "0", "full", "on", "off", ""}},
+        {With(100, 5, RenderQuality::Auto, false, true), {"100", "5", "auto", "off", "on", ""}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < PauseMenu::kItemCount; ++i)
+            EXPECT_EQ(std::string(PauseMenu::ValueOf(static_cast<Item>(i), c.settings).data()), c.values[i]);
+    }
+}
