@@ -162,8 +162,13 @@ void Application::HandleEvent(const platform::Event& event)
     case platform::EventType::KeyDown:
         if (event.key == platform::KeyCode::Escape)
             platform::PostQuitMessage(0);
-        else if ((event.key == platform::KeyCode::F11 || event.key == platform::KeyCode::AltEnter) && !event.repeat)
+        else if ((event.key == platform::KeyCode::F11 || event.key == platform::KeyCode::AltEnter) && !event.repeat) {
+            // Kept, as the same change in the pause menu is.
+            const bool fullScreen = !window.IsFullScreen();
             window.ToggleFullScreen();
+            settings.fullScreen = applied.fullScreen = fullScreen;
+            SaveSettings();
+        }
         else if (event.key == platform::KeyCode::F12 && !event.repeat)
             screenshotWanted = true;
         else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused)

@@ -130,6 +130,12 @@ public:
     void FrameMeasured(double ms);
     // Puts `settings` into force (volumes, full screen, quality) at once.
     void ApplySettings();
+    // What ApplySettings last put into force: a change to one setting leaves
+    // the others, and the command line's choices for this run, alone.
+    Settings applied;
+    // The full screen and quality in force (the command line's or F11's
+    // included) into `settings`, so the pause menu shows what the player sees.
+    void ShowSettingsInForce();
     // Keeps `settings` in the player's settings file.
     void SaveSettings();
 

@@ -14,6 +14,7 @@ void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& li
     recordsFile = std::make_unique<RecordsFile>(paths.RecordsFile(), std::cerr);
     settings = settingsFile->Read();
     records = recordsFile->Read();
+    applied = settings;
     quality = line.quality.value_or(settings.quality);
     startFullScreen = line.fullScreen.value_or(settings.fullScreen);
 }
@@ -22,9 +23,20 @@ void Application::ApplySettings()
 {
     if (audio)
         audio->SetVolumes(settings.musicVolume, settings.effectsVolume);
-    if (window.HasWindow() && window.IsFullScreen() != settings.fullScreen)
+    if (settings.fullScreen != applied.fullScreen && window.HasWindow() &&
+        window.IsFullScreen() != settings.fullScreen)
         window.ToggleFullScreen();
-    quality = settings.quality;
+    if (settings.quality != applied.quality)
+        quality = settings.quality;
+    applied = settings;
+}
+
+void Application::ShowSettingsInForce()
+{
+    if (window.HasWindow())
+        settings.fullScreen = window.IsFullScreen();
+    settings.quality = quality;
+    applied = settings;
 }
 
 void Application::SaveSettings()

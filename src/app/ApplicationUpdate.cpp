@@ -132,6 +132,7 @@ void Application::Update()
     }
     if (platform::TakeKeyPress(platform::Key::P)) {
         paused = true;
+        ShowSettingsInForce();
         pauseMenu.Open();
         return;
     }

@@ -318,6 +318,26 @@ TEST_F(GameRules, PWhilePausedNothingMovesNoCoinIsTakenAndOnlyTheMenuKeysCount)
     EXPECT_NE(a.player->lateralOffset, before.lateralOffset);
 }
 
+TEST_F(GameRules, AVolumeChangedInThePauseMenuLeavesTheCommandLinesQualityInForce)
+{
+    Application& a = app();
+    const RenderQuality before = a.quality;
+    a.settings = Settings{};
+    a.applied = a.settings;
+    a.quality = RenderQuality::Full; // `--quality full` over a kept `auto`
+    keys.Tap(Key::P);
+    Frame(16.0f);
+    ASSERT_TRUE(a.paused);
+    EXPECT_EQ(a.settings.quality, RenderQuality::Full) << "the menu shows the quality in force";
+    keys.Tap(Key::Down); // from Resume round to the music volume
+    Frame(16.0f);
+    keys.Tap(Key::Left);
+    Frame(16.0f);
+    EXPECT_EQ(a.settings.musicVolume, 90);
+    EXPECT_EQ(a.quality, RenderQuality::Full);
+    a.quality = before;
+}
+
 TEST_F(GameRules, TheControllersBackPausesAndStartResumesWithoutRestarting)
 {
     ScriptedGamepad pad;

@@ -25,7 +25,7 @@ inline auto Members()
 {
     Application& a = Application::GetInstance();
     return std::tie(a.path, a.rain, a.player, a.coins, a.cameraController, a.sun, a.streetLamps, a.finished,
-                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings);
+                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.applied);
 }
 
 template <class... T>

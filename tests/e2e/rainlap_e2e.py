@@ -143,6 +143,11 @@ class Game:
         env = dict(os.environ)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         self.frame_dir = tempfile.mkdtemp(prefix="rainlap-frames-")
+        # The player's settings and records of a folder of its own, unless the
+        # script names one: a test never reads or writes those of whoever runs it.
+        self.home = tempfile.mkdtemp(prefix="rainlap-home-")
+        env.update({"XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+                    "XDG_DATA_HOME": os.path.join(self.home, "data")})
         env.update({"GALLIUM_HUD": "frametime", "GALLIUM_HUD_VISIBLE": "false",
                     "GALLIUM_HUD_PERIOD": "0", "GALLIUM_HUD_DUMP_DIR": self.frame_dir})
         env.update(env_extra or {})
@@ -254,6 +259,7 @@ class Game:
             self.proc.wait()
         self.windows.close()
         shutil.rmtree(self.frame_dir, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 @contextlib.contextmanager
