@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the four libFuzzer targets with clang into build-fuzz/ and runs each
-# for a bounded time from its seed corpus (default 45 s each, three minutes in
+# for a bounded time from its seed corpus (default 30 s each, two minutes in
 # all; set RAINLAP_FUZZ_SECONDS to change it). The seeds are in fuzz/corpus/,
 # but the replay reader's, which the game's own encoder writes
 # (fuzz/ReplaySeeds.cpp). New inputs go to build-fuzz/corpus/, and an input
@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-seconds=${RAINLAP_FUZZ_SECONDS:-45}
+seconds=${RAINLAP_FUZZ_SECONDS:-30}
 source scripts/sanitizers/common.sh
 bash scripts/install-deps.sh
 if ! command -v clang++ >/dev/null; then

@@ -94,4 +94,7 @@ TEST(AudioPlayer, EachKeyDownOfOneOrF1OutsideThePauseStartsAnOverlappingPlayback
     app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Digit1, true)); // auto-repeat plays too
     app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Other));
     EXPECT_EQ(platform::AudioDevice::Playing(), 3);
+    // The suites share one process: the next scene must not find this player.
+    delete app.audio;
+    app.audio = nullptr;
 }
