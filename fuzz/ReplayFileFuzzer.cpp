@@ -14,6 +14,14 @@
 
 namespace {
 
+void Reseal(std::vector<std::uint8_t>& bytes)
+{
+    const std::size_t size = bytes.size();
+    const std::uint32_t crc = Crc32::Of(bytes.data(), size - 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
 void Check(const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
@@ -25,7 +33,13 @@ void Check(const std::vector<std::uint8_t>& bytes)
         }
         return;
     }
-    if (!lap->Problem().empty() || ReplayFile::Encode(*lap) != bytes) {
+    // An older format reads the same and is written back in the current one:
+    // the same bytes but for the format's number (after the magic) and the checksum.
+    std::vector<std::uint8_t> expected = bytes;
+    expected[8] = static_cast<std::uint8_t>(ReplayFile::kVersion & 0xff);
+    expected[9] = static_cast<std::uint8_t>(ReplayFile::kVersion >> 8);
+    Reseal(expected);
+    if (!lap->Problem().empty() || ReplayFile::Encode(*lap) != expected) {
         std::fprintf(stderr, "a lap taken that does not write back as it was read\n");
         std::abort();
     }
@@ -38,9 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> bytes(data, data + size);
     Check(bytes);
     if (size >= 4) {
-        const std::uint32_t crc = Crc32::Of(bytes.data(), size - 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+        Reseal(bytes);
         Check(bytes);
     }
     return 0;
