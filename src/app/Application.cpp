@@ -74,6 +74,7 @@ void Application::TearDownScene()
     sceneScaler.reset();
     finished = false;
     paused = false;
+    lapMs = 0.0;
     isDay = true;
     framesDrawn = 0;
 }

@@ -28,6 +28,7 @@ class DirectionalLight;
 class FrameScaler;
 class FramePicture;
 class FrameTimer;
+class LapRecording;
 class LoadAhead;
 class ObjectGroupRenderer;
 class OpenAssetImportMesh;
@@ -153,6 +154,14 @@ public:
     LapOutcome lastLap;
     // Counts the lap just finished with its score and keeps the records.
     void RecordLap();
+    // The best lap kept (best.replay), which the ghost car drives; null while
+    // there is none. Replaced when a lap sets a new best.
+    std::shared_ptr<const LapRecording> bestLap;
+    // Game time in ms the current lap has driven: the sum of the frame times of
+    // the updates that moved the race since it started. The ghost stands where
+    // the best lap stood after as much of its own time.
+    double lapMs = 0.0;
+
     // F12 asks for the next frame shown to be kept as a picture.
     bool screenshotWanted = false;
     // Writes the picture to the pictures folder and names it on standard output.

@@ -65,6 +65,7 @@ void RestartRace(Application& app)
     if (app.coins)
         app.coins->Reset();
     app.finished = false;
+    app.lapMs = 0.0;
 }
 
 // The menu's keys in this frame, in a fixed order; several may come in one frame.
@@ -155,6 +156,7 @@ void Application::Update()
     SwitchDayAndNightOnKey(*this);
 
     const float dt = static_cast<float>(frameTime);
+    lapMs += dt;
     if (rain)
         rain->Update(dt);
     if (player)
