@@ -14,7 +14,6 @@
 #include "render/Camera.h"
 #include "render/LoadAhead.h"
 #include "render/OpenAssetImportMesh.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
@@ -37,16 +36,11 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-// Vertex then fragment stage of each program, in program-index order:
+// The programs' stage files ("<name>.vert", "<name>.frag"), in program-index order:
 // 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light.
-const char* const kShaderFiles[] = {
-    "mainShader.vert",        "mainShader.frag",
-    "textShader.vert",        "textShader.frag",
-    "tilePathShader.vert",    "tilePathShader.frag",
-    "particleShader.vert",    "particleShader.frag",
-    "textOutlineShader.vert", "textOutlineShader.frag",
-    "terrainShader.vert",     "terrainShader.frag",
-    "basicLightShader.vert",  "basicLightShader.frag",
+const char* const kPrograms[] = {
+    "mainShader", "textShader", "tilePathShader", "particleShader", "textOutlineShader", "terrainShader",
+    "basicLightShader",
 };
 
 // The files the set-up reads, named once for the reading and for the reading ahead.
@@ -169,20 +163,10 @@ void Application::Initialise()
 
 void Application::LoadShaderPrograms()
 {
-    // The stages go when this list does; each lives on in the programs it is attached to.
-    std::vector<Shader> shaders;
-    shaders.reserve(std::size(kShaderFiles));
-    for (const char* name : kShaderFiles) {
-        Shader& shader = shaders.emplace_back();
-        shader.Load(std::string("resources\\shaders\\") + name, ShaderStageFromFileName(name));
-    }
-    // Every pair makes a program, linked or not, so the indices never shift.
-    for (size_t i = 0; i + 1 < shaders.size(); i += 2) {
+    // Every name makes a program, valid or failed, so the indices never shift.
+    for (const char* name : kPrograms) {
         auto* program = new ShaderProgram();
-        program->Create();
-        program->Attach(shaders[i]);
-        program->Attach(shaders[i + 1]);
-        program->Link();
+        program->Build(GameProgram(name));
         programs->push_back(program);
     }
 }
@@ -198,10 +182,10 @@ void Application::CreateTerrain()
     constexpr int kGroundTiles = 50;
     terrain = std::make_shared<Terrain>(CreateTiledPlaneMesh(kGroundSize, kGroundTiles), map, layers, 10.0f,
                                         (*programs)[5]);
-    // Sized programs only from files that made a whole program: otherwise every
+    // Sized programs only from files that made a valid program: otherwise every
     // size would fail again, each with its own dialog in the middle of the race.
-    if ((*programs)[5]->HasBothStages())
-        terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(kShaderFiles[10], kShaderFiles[11]));
+    if ((*programs)[5]->Valid())
+        terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(GameProgram(kPrograms[5])));
 }
 
 void Application::CreateTrack()
@@ -211,8 +195,8 @@ void Application::CreateTrack()
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
     // About 16 triangles is a few metres of road: a lamp's reach covers a few runs.
-    if ((*programs)[2]->HasBothStages())
-        track->LightByChunks(16, std::make_unique<LightSlotPrograms>(kShaderFiles[4], kShaderFiles[5]));
+    if ((*programs)[2]->Valid())
+        track->LightByChunks(16, std::make_unique<LightSlotPrograms>(GameProgram(kPrograms[2])));
 }
 
 void Application::CreateFloaties()

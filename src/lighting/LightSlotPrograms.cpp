@@ -1,7 +1,6 @@
 #include "lighting/LightSlotPrograms.h"
 
 #include "lighting/LightRegistry.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -24,8 +23,7 @@ int SizeFor(const int (&sizes)[N], int count)
 
 } // namespace
 
-LightSlotPrograms::LightSlotPrograms(std::string vertex, std::string fragment)
-    : vertexFile(std::move(vertex)), fragmentFile(std::move(fragment))
+LightSlotPrograms::LightSlotPrograms(ProgramDescription program) : description(std::move(program))
 {
 }
 
@@ -34,20 +32,13 @@ LightSlotPrograms::~LightSlotPrograms() = default;
 void LightSlotPrograms::Build(int pointSize, int spotSize)
 {
     tried[pointSize][spotSize] = true;
-    const std::string defines = "#define POINT_SLOTS " + std::to_string(kPointSlots[pointSize])
-                                + "\n#define SPOT_SLOTS " + std::to_string(kSpotSlots[spotSize]) + "\n";
-    Shader vertex, fragment;
-    const std::string folder = "resources\\shaders\\";
-    if (vertex.Load(folder + vertexFile, GL_VERTEX_SHADER, defines)
-        && fragment.Load(folder + fragmentFile, GL_FRAGMENT_SHADER, defines)) {
-        auto program = std::make_unique<ShaderProgram>();
-        program->Create();
-        program->Attach(vertex);
-        program->Attach(fragment);
-        if (program->Link()) {
-            programs[pointSize][spotSize] = std::move(program);
-            pending[pointSize][spotSize] = anyPending = true;
-        }
+    ProgramDescription sized = description;
+    sized.defines += "#define POINT_SLOTS " + std::to_string(kPointSlots[pointSize]) + "\n#define SPOT_SLOTS "
+                     + std::to_string(kSpotSlots[spotSize]) + "\n";
+    auto program = std::make_unique<ShaderProgram>();
+    if (program->Build(sized)) {
+        programs[pointSize][spotSize] = std::move(program);
+        pending[pointSize][spotSize] = anyPending = true;
     }
 }
 

@@ -14,6 +14,7 @@
 // the frame after a size is linked, every draw first draws it out of sight
 // (WarmUp), in that draw's own state, and later frames find every size ready.
 #include "lighting/LightSelection.h"
+#include "render/ProgramDescription.h"
 
 #include <memory>
 #include <string>
@@ -26,8 +27,8 @@ public:
     static constexpr int kPointSizes = 4;
     static constexpr int kSpotSizes = 2;
 
-    // The stage files, as the program list names them ("terrainShader.vert").
-    LightSlotPrograms(std::string vertexFile, std::string fragmentFile);
+    // The program every size is made from, without the slot defines.
+    explicit LightSlotPrograms(ProgramDescription program);
     ~LightSlotPrograms();
     LightSlotPrograms(const LightSlotPrograms&) = delete;
     LightSlotPrograms& operator=(const LightSlotPrograms&) = delete;
@@ -62,7 +63,7 @@ private:
     void BeginOutOfSight();
     void EndOutOfSight() const;
 
-    std::string vertexFile, fragmentFile;
+    ProgramDescription description;
     std::unique_ptr<ShaderProgram> programs[kPointSizes][kSpotSizes];
     bool tried[kPointSizes][kSpotSizes] = {};
     bool wanted[kPointSizes][kSpotSizes] = {};

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "render/CurrentContext.h"
+#include "render/Shader.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,48 +14,35 @@ ShaderProgram::~ShaderProgram()
         glDeleteProgram(handle);
 }
 
-void ShaderProgram::Create()
+bool ShaderProgram::Build(const ProgramDescription& description)
 {
     if (handle != 0)
         glDeleteProgram(handle);
     handle = glCreateProgram();
     linked = false;
     locations.clear();
-}
-
-bool ShaderProgram::Attach(const Shader& shader)
-{
-    if (!shader.loaded)
+    // Both stages are read, so a broken pair reports both of its files. A
+    // program lacking a stage is not linked: GL would link it and draw garbage.
+    Shader vertex, fragment;
+    const bool vertexLoaded = vertex.Load(description.vertexFile, GL_VERTEX_SHADER, description.defines);
+    const bool fragmentLoaded = fragment.Load(description.fragmentFile, GL_FRAGMENT_SHADER, description.defines);
+    if (!vertexLoaded || !fragmentLoaded)
         return false;
-    glAttachShader(handle, shader.handle);
-    return true;
-}
-
-bool ShaderProgram::HasBothStages() const
-{
-    GLint stages = 0;
-    if (linked)
-        glGetProgramiv(handle, GL_ATTACHED_SHADERS, &stages);
-    return stages == 2;
-}
-
-bool ShaderProgram::Link()
-{
+    glAttachShader(handle, vertex.handle);
+    glAttachShader(handle, fragment.handle);
     glLinkProgram(handle);
-    // A link lays the uniforms out anew.
-    locations.clear();
     GLint status = 0;
     glGetProgramiv(handle, GL_LINK_STATUS, &status);
-    if (status != 0) {
-        linked = status == GL_TRUE;
-        return linked;
+    if (status == GL_TRUE) {
+        linked = true;
+        return true;
     }
     char log[1024] = "";
     glGetProgramInfoLog(handle, sizeof log, nullptr, log);
     char message[1536];
     std::snprintf(message, sizeof message, "Error! Shader program wasn't linked! The linker returned:\n\n%s", log);
     platform::ShowMessageBox("Error", message, platform::MessageIcon::Error);
-    return linked;
+    return false;
 }
 
 void ShaderProgram::Use() const

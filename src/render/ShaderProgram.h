@@ -1,13 +1,15 @@
 #pragma once
-// A GPU program linked from loaded stages, with the uniform setters every drawing
-// routine uses. A program whose link failed stays unlinked for the whole run and
-// is never made current, so indices into the program list never shift.
+// A GPU program made from a ProgramDescription, with the uniform setters every
+// drawing routine uses. Build leaves it either valid (both stages compiled and
+// linked) or failed; every problem on the way has been shown in a message box
+// by then. A failed program stays failed for the whole run and is never made
+// current, so a list of programs keeps its indices whatever failed.
 //
 // Uniform locations are asked of GL once per program and name and then kept:
 // programs are linked once and never relinked, so a name always has the same
 // location. The setters run hundreds of times a frame, so a lookup allocates
 // nothing and hashes the name once.
-#include "render/Shader.h"
+#include "render/ProgramDescription.h"
 
 #include <GL/glew.h>
 #include <glm/mat3x3.hpp>
@@ -28,13 +30,11 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    void Create();
-    bool Attach(const Shader& shader); // only stages that loaded
-    bool Link();
-    void Use() const;                  // nothing when not linked
-    // Linked with both a vertex and a fragment stage. GL links a program that
-    // lacks a stage, so `linked` alone does not say it draws anything.
-    bool HasBothStages() const;
+    // Reads and compiles both stages, each problem shown, and links them when
+    // both compiled; true when the program is valid. Called once per program.
+    bool Build(const ProgramDescription& description);
+    bool Valid() const { return linked; }
+    void Use() const; // nothing when failed
 
     // Each looks the location up by name in this program and sets one element of
     // the uniform of the program that is current.
@@ -50,9 +50,10 @@ public:
     GLint UniformLocation(std::string_view name) const;
 
     GLuint handle = 0;
-    bool linked = false;
 
 private:
+    bool linked = false;
+
     // Lets the cache be searched with a string_view, without building a string.
     struct NameHash {
         using is_transparent = void;

@@ -56,7 +56,7 @@ TEST_F(SceneTest, SetUpLoadsEverythingWithoutAMessageAndKeepsSevenProgramsInOrde
     ASSERT_EQ(app->programs->size(), 7u);
     for (int i = 0; i < 7; ++i) {
         const ShaderProgram& program = *(*app->programs)[i];
-        EXPECT_TRUE(program.linked) << "program " << i;
+        EXPECT_TRUE(program.Valid()) << "program " << i;
         EXPECT_TRUE(HasMark(program, i)) << "program " << i << " is not the one of its index";
     }
 }
@@ -229,15 +229,10 @@ TEST_F(ProgramLoading, MissingAndBrokenFilesAreReportedAndLeftOutOfTheirProgramI
         std::vector<ShaderProgram*> programs = Load();
         ASSERT_EQ(programs.size(), 7u) << kShaderFiles[c.file];
         for (int i = 0; i < 7; ++i) {
-            GLint stages = 0;
-            glGetProgramiv(programs[i]->handle, GL_ATTACHED_SHADERS, &stages);
-            if (i != c.file / 2) {
-                EXPECT_TRUE(programs[i]->linked) << kShaderFiles[c.file] << ", program " << i;
+            const bool broken = i == c.file / 2;
+            EXPECT_EQ(programs[i]->Valid(), !broken) << kShaderFiles[c.file] << ", program " << i;
+            if (!broken) {
                 EXPECT_TRUE(HasMark(*programs[i], i)) << kShaderFiles[c.file] << ", program " << i;
-                EXPECT_EQ(stages, 2);
-            } else {
-                // The failed stage is left out; whether GL links the lone other stage is its affair.
-                EXPECT_EQ(stages, 1) << kShaderFiles[c.file];
             }
         }
         ASSERT_FALSE(messages.messages.empty()) << kShaderFiles[c.file];
@@ -255,7 +250,7 @@ TEST_F(ProgramLoading, WithNoShaderFilesAtAllThereAreStillSevenPrograms)
     std::vector<ShaderProgram*> programs = Load();
     ASSERT_EQ(programs.size(), 7u);
     for (ShaderProgram* program : programs) {
-        EXPECT_FALSE(program->linked);
+        EXPECT_FALSE(program->Valid());
         delete program;
     }
     EXPECT_GE(messages.messages.size(), 14u) << "each missing file is reported";

@@ -4,7 +4,6 @@
 // The horizon all round is drawn to build/content-pictures/sky.png.
 #include "render/CubeMapTexture.h"
 #include "render/MatrixStack.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 
@@ -31,13 +30,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        Shader vertex, fragment;
-        vertex.Load("resources\\shaders\\mainShader.vert", GL_VERTEX_SHADER);
-        fragment.Load("resources\\shaders\\mainShader.frag", GL_FRAGMENT_SHADER);
-        main.Create();
-        main.Attach(vertex);
-        main.Attach(fragment);
-        main.Link();
+        main.Build(GameProgram("mainShader"));
         sky.Create(2500.0f);
     }
 
@@ -87,7 +80,7 @@ TEST_F(ContentSky, FacesAreSquare24BitImagesOfOneSize)
 
 TEST_F(ContentSky, FacesMeetWithoutSeams)
 {
-    ASSERT_TRUE(main.linked);
+    ASSERT_TRUE(main.Valid());
     const int n = 96;
     OffscreenTarget target(n, n);
     auto step = [](glm::vec3 a, glm::vec3 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
@@ -119,7 +112,7 @@ TEST_F(ContentSky, FacesMeetWithoutSeams)
 
 TEST_F(ContentSky, HorizonAllRoundForAPersonToLookAt)
 {
-    ASSERT_TRUE(main.linked);
+    ASSERT_TRUE(main.Valid());
     const int n = 256;
     OffscreenTarget target(n, n);
     std::vector<contenttest::Picture> views;

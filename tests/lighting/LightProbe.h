@@ -5,7 +5,6 @@
 // "probeNormal", "probeAlbedo", "probeShininess"), over the whole target.
 #include "lighting/LightRegistry.h"
 #include "render/RenderFixtures.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -39,13 +38,7 @@ public:
                                    "}\n");
         std::filesystem::copy_file(std::filesystem::path(RAINLAP_SOURCE_DIR) / "resources/shaders/lighting.glsl",
                                    folder.root / "lighting.glsl");
-        Shader vertex, fragment;
-        vertex.Load(folder.Game("probe.vert"), GL_VERTEX_SHADER);
-        fragment.Load(folder.Game("probe.frag"), GL_FRAGMENT_SHADER);
-        program.Create();
-        program.Attach(vertex);
-        program.Attach(fragment);
-        program.Link();
+        program.Build({folder.Game("probe.vert"), folder.Game("probe.frag")});
         glGenVertexArrays(1, &emptyVao);
     }
     ~LightProbe() { glDeleteVertexArrays(1, &emptyVao); }

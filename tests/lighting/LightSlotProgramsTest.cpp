@@ -69,7 +69,7 @@ TEST_F(LightSlotProgramsWarmUp, NewSizesAreDrawnOnceOutOfSightByTheNextDraw)
     const ScissorState callers[] = {{false, {0, 0, 32, 32}}, {true, {1, 2, 20, 24}}};
     for (const ScissorState& caller : callers) {
         SCOPED_TRACE(caller.on ? "caller's scissor on" : "caller's scissor off");
-        LightSlotPrograms sized("terrainShader.vert", "terrainShader.frag");
+        LightSlotPrograms sized(GameProgram("terrainShader"));
         glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
         const std::vector<uint8_t> before = target.ReadPixels();

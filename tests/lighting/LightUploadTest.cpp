@@ -88,7 +88,7 @@ std::shared_ptr<PointLight> MakePointLight(float seed, int isOn)
 
 TEST_F(LightUpload, EveryMemberOfEveryListReachesTheProgram)
 {
-    ASSERT_TRUE(probe->program.linked);
+    ASSERT_TRUE(probe->program.Valid());
     ASSERT_TRUE(boxes.messages.empty()) << boxes.messages.front().text;
 
     auto sun = std::make_shared<DirectionalLight>();

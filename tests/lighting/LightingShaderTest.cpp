@@ -167,7 +167,7 @@ TEST_F(LightingShader, LightKindsOnOneSurfacePoint)
 
     testsupport::MessageRecorder boxes;
     LightProbe probe;
-    ASSERT_TRUE(probe.program.linked);
+    ASSERT_TRUE(probe.program.Valid());
     ASSERT_TRUE(boxes.messages.empty()) << boxes.messages.front().text;
     testsupport::OffscreenTarget target(4, 4);
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // Mesh buffers in both layouts, what a draw leaves behind, what destruction
 // deletes, and the staging vertex buffer.
 #include "render/Mesh.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/VertexBuffer.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // Small files written by the rendering tests: a private temporary folder, text
 // files, images made with FreeImage, and the game's backslash form of a path.
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
 #include <FreeImage.h>
@@ -117,13 +116,7 @@ inline bool BuildProgram(const TempFolder& folder, ShaderProgram& program, const
 {
     folder.Write(name + ".vert", vertexText);
     folder.Write(name + ".frag", fragmentText);
-    Shader vertex, fragment;
-    vertex.Load(folder.Game(name + ".vert"), GL_VERTEX_SHADER);
-    fragment.Load(folder.Game(name + ".frag"), GL_FRAGMENT_SHADER);
-    program.Create();
-    program.Attach(vertex);
-    program.Attach(fragment);
-    return program.Link();
+    return program.Build({folder.Game(name + ".vert"), folder.Game(name + ".frag")});
 }
 
 // A square of side 2 in the z = 0 plane facing +z, texture coordinates 0 to 1,

@@ -189,11 +189,9 @@ TEST_F(ShaderGL, CompilesIncludedSourceAndLinks)
     EXPECT_EQ(fragment.type, static_cast<GLenum>(GL_FRAGMENT_SHADER));
 
     ShaderProgram program;
-    program.Create();
-    EXPECT_FALSE(program.linked);
-    EXPECT_TRUE(program.Attach(vertex));
-    EXPECT_TRUE(program.Attach(fragment));
-    EXPECT_TRUE(program.Link());
+    EXPECT_FALSE(program.Valid());
+    EXPECT_TRUE(program.Build({folder.Game("ok.vert"), folder.Game("ok.frag")}));
+    EXPECT_TRUE(program.Valid());
     EXPECT_TRUE(recorder.messages.empty());
     program.Use();
     EXPECT_EQ(CurrentProgram(), program.handle);
@@ -241,32 +239,72 @@ TEST_F(ShaderGL, CompileErrorShowsLogAndLeavesStageOut)
         EXPECT_EQ(text.substr(0, head.size()), head);
         EXPECT_NE(text.find("undeclared"), std::string::npos) << text;
 
-        ShaderProgram program;
-        program.Create();
-        EXPECT_FALSE(program.Attach(shader));
-        GLint attached = -1;
-        glGetProgramiv(program.handle, GL_ATTACHED_SHADERS, &attached);
-        EXPECT_EQ(attached, 0);
     }
+}
+
+// A program lacking a stage is failed and never linked: GL would link the lone
+// stage and draw with it. Both files are read, so each broken one is reported.
+TEST_F(ShaderGL, ProgramWithABrokenOrMissingStageIsFailedAndNeverMadeCurrent)
+{
+    const std::string bad = "#version 430\nvoid main() { undeclared = 1.0; }\n";
+    folder.Write("good.vert", kVertex);
+    folder.Write("good.frag", kFragment);
+    folder.Write("bad.vert", bad);
+    folder.Write("bad.frag", bad);
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"bad.vert", "good.frag", 1}, {"good.vert", "bad.frag", 1}, {"bad.vert", "absent.frag", 2},
+        {"absent.vert", "good.frag", 1},
+    };
+    ShaderProgram good;
+    ASSERT_TRUE(good.Build({folder.Game("good.vert"), folder.Game("good.frag")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vertex) + " " + c.fragment);
+        recorder.messages.clear();
+        ShaderProgram program;
+        EXPECT_FALSE(program.Build({folder.Game(c.vertex), folder.Game(c.fragment)}));
+        EXPECT_FALSE(program.Valid());
+        EXPECT_EQ(recorder.messages.size(), c.messages);
+        GLint attached = -1, linked = -1;
+        glGetProgramiv(program.handle, GL_ATTACHED_SHADERS, &attached);
+        glGetProgramiv(program.handle, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(attached, 0);
+        EXPECT_EQ(linked, GL_FALSE);
+        good.Use();
+        program.Use();
+        EXPECT_EQ(CurrentProgram(), good.handle);
+    }
+}
+
+// The description's defines reach both stages, right after their #version line.
+TEST_F(ShaderGL, DefinesReachBothStages)
+{
+    folder.Write("defined.vert", "#version 430\nlayout(location = 0) in vec3 inPosition;\n"
+                                 "void main() { gl_Position = vec4(inPosition * FROM_DEFINE, 1.0); }\n");
+    folder.Write("defined.frag", "#version 430\nout vec4 colour;\nvoid main() { colour = vec4(FROM_DEFINE); }\n");
+    ShaderProgram without, with;
+    EXPECT_FALSE(without.Build({folder.Game("defined.vert"), folder.Game("defined.frag")}));
+    recorder.messages.clear();
+    EXPECT_TRUE(with.Build({folder.Game("defined.vert"), folder.Game("defined.frag"), "#define FROM_DEFINE 1.0\n"}));
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(ShaderGL, LinkErrorShowsLogAndUseKeepsPreviousProgram)
 {
+    folder.Write("good.vert", kVertex);
+    folder.Write("good.frag", kFragment);
+    // Declared but never defined: compiles, fails to link.
+    folder.Write("bad.frag", "#version 430\nout vec4 colour;\nvec4 Missing();\nvoid main() { colour = Missing(); }\n");
     ShaderProgram good;
-    good.Create();
-    good.Attach(LoadStage("good.vert", kVertex));
-    good.Attach(LoadStage("good.frag", kFragment));
-    ASSERT_TRUE(good.Link());
+    ASSERT_TRUE(good.Build({folder.Game("good.vert"), folder.Game("good.frag")}));
 
     ShaderProgram bad;
-    bad.Create();
-    bad.Attach(LoadStage("bad.vert", kVertex));
-    // Declared but never defined: compiles, fails to link.
-    bad.Attach(LoadStage("bad.frag", "#version 430\nout vec4 colour;\nvec4 Missing();\n"
-                                     "void main() { colour = Missing(); }\n"));
-    ASSERT_TRUE(recorder.messages.empty());
-    EXPECT_FALSE(bad.Link());
-    EXPECT_FALSE(bad.linked);
+    EXPECT_FALSE(bad.Build({folder.Game("good.vert"), folder.Game("bad.frag")}));
+    EXPECT_FALSE(bad.Valid());
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].caption, "Error");
     const std::string head = "Error! Shader program wasn't linked! The linker returned:\n\n";
@@ -287,11 +325,10 @@ TEST_F(ShaderGL, SettersReachUniformsByFullName)
                            "out vec4 colour;\n"
                            "void main() { colour = matrices.modelViewMatrix[3] + vec4(matrices.normalMatrix[2], f)"
                            " + vec4(v3 + lights[1].position, float(i)) + v4; }\n";
+    folder.Write("u.vert", kVertex);
+    folder.Write("u.frag", fragment);
     ShaderProgram program;
-    program.Create();
-    program.Attach(LoadStage("u.vert", kVertex));
-    program.Attach(LoadStage("u.frag", fragment));
-    ASSERT_TRUE(program.Link());
+    ASSERT_TRUE(program.Build({folder.Game("u.vert"), folder.Game("u.frag")}));
     program.Use();
 
     glm::mat4 m(1.0f);

@@ -4,7 +4,6 @@
 // nothing the far plane lets through.
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 
@@ -46,13 +45,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        Shader vertex, fragment;
-        vertex.Load("resources\\shaders\\mainShader.vert", GL_VERTEX_SHADER);
-        fragment.Load("resources\\shaders\\mainShader.frag", GL_FRAGMENT_SHADER);
-        main.Create();
-        main.Attach(vertex);
-        main.Attach(fragment);
-        main.Link();
+        main.Build(GameProgram("mainShader"));
         sky.Create(2500.0f);
     }
 
@@ -125,7 +118,7 @@ TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesTheDepthStateAndOtherUnitsAlone)
 
 TEST_F(SkyboxDrawing, CoversTheWholeViewAndLooksTheSameFromAnywhere)
 {
-    ASSERT_TRUE(main.linked);
+    ASSERT_TRUE(main.Valid());
     OffscreenTarget target(48, 48);
     const glm::vec3 directions[] = {{1, 0, 0}, {-1, 0.2f, 0}, {0, 0, 1}, {0.3f, -0.1f, -1}, {0.01f, 1, 0}, {0, -1, 0.01f}};
     for (const glm::vec3& direction : directions) {

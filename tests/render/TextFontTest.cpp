@@ -1,6 +1,5 @@
 // The font: glyph images and quads, the layout of printed text (with its
 // integer truncations), and drawing with the real font and text programs.
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/TextFont.h"
 
@@ -154,14 +153,8 @@ protected:
 
     static std::unique_ptr<ShaderProgram> LoadProgram(const std::string& name)
     {
-        Shader vertex, fragment;
-        vertex.Load("resources\\shaders\\" + name + ".vert", GL_VERTEX_SHADER);
-        fragment.Load("resources\\shaders\\" + name + ".frag", GL_FRAGMENT_SHADER);
         auto program = std::make_unique<ShaderProgram>();
-        program->Create();
-        program->Attach(vertex);
-        program->Attach(fragment);
-        program->Link();
+        program->Build(GameProgram(name));
         return program;
     }
 
@@ -245,7 +238,7 @@ TEST_F(TextFontDrawing, MissingFontIsReportedAndPrintsNothing)
 
 TEST_F(TextFontDrawing, PrintFillsTheGlyphWithTheColourInsideAnOutlineAndLeavesBlendingOff)
 {
-    ASSERT_TRUE(outline->linked);
+    ASSERT_TRUE(outline->Valid());
     TextFont font;
     ASSERT_TRUE(font.Load(kFontFile));
     font.program = outline.get();

@@ -3,7 +3,6 @@
 #include "render/CTexture.h"
 #include "render/CubeMapTexture.h"
 #include "render/MipmapChain.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
 #include "RenderFixtures.h"
@@ -48,7 +47,7 @@ protected:
     // swizzle of one-channel textures shows), top row first.
     std::vector<Rgba> Sampled(const CTexture& texture)
     {
-        if (!fetch.linked) {
+        if (!fetch.Valid()) {
             rendertest::BuildProgram(
                 folder, fetch, "fetch",
                 "#version 430\nvoid main() {\n"

@@ -3,7 +3,6 @@
 // build copies them (tests run in build/), a 1x1 white texture, and reading
 // pixels and storage-buffer bytes back.
 #include "render/CTexture.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
 #include "support/Fakes.h"
@@ -23,17 +22,11 @@ namespace particletest {
 inline std::unique_ptr<ShaderProgram> LoadGameProgram(const std::string& stem)
 {
     testsupport::MessageRecorder messages;
-    Shader vertex, fragment;
-    vertex.Load("resources\\shaders\\" + stem + ".vert", GL_VERTEX_SHADER);
-    fragment.Load("resources\\shaders\\" + stem + ".frag", GL_FRAGMENT_SHADER);
     auto program = std::make_unique<ShaderProgram>();
-    program->Create();
-    program->Attach(vertex);
-    program->Attach(fragment);
-    program->Link();
+    program->Build(GameProgram(stem));
     for (const testsupport::RecordedMessage& m : messages.messages)
         ADD_FAILURE() << m.caption << ": " << m.text;
-    EXPECT_TRUE(program->linked) << stem;
+    EXPECT_TRUE(program->Valid()) << stem;
     return program;
 }
 

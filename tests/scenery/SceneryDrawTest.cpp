@@ -9,7 +9,6 @@
 #include "render/CTexture.h"
 #include "render/Camera.h"
 #include "render/MatrixStack.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 
 #include "support/Fakes.h"
@@ -31,14 +30,8 @@ namespace {
 
 std::unique_ptr<ShaderProgram> LinkFiles(const std::string& vertexFile, const std::string& fragmentFile)
 {
-    Shader vertex, fragment;
-    vertex.Load(vertexFile, GL_VERTEX_SHADER);
-    fragment.Load(fragmentFile, GL_FRAGMENT_SHADER);
     auto program = std::make_unique<ShaderProgram>();
-    program->Create();
-    program->Attach(vertex);
-    program->Attach(fragment);
-    program->Link();
+    program->Build({vertexFile, fragmentFile});
     return program;
 }
 
@@ -107,7 +100,7 @@ TEST_F(TerrainDrawing, TakesTheTwoLayersAndTheirFactors)
     EXPECT_EQ(terrain->terrainFactor1, 50.0f);
     EXPECT_EQ(terrain->terrainFactor2, 50.0f);
     EXPECT_EQ(terrain->mapFactor, 10.0f);
-    EXPECT_TRUE(program->linked);
+    EXPECT_TRUE(program->Valid());
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -213,7 +206,7 @@ TEST_F(GroupDrawing, EachCopyGetsItsPlacementAndTheStackComesBackUnchanged)
 {
     MessageRecorder messages;
     auto program = RecordingProgram();
-    ASSERT_TRUE(program->linked);
+    ASSERT_TRUE(program->Valid());
     const std::vector<ObjectTransform> copies = {
         {glm::vec3(10, 0, -5), glm::vec3(0, 2, 0), 0.5f, 3.0f},
         {glm::vec3(-4, 1, 7), glm::vec3(1, 0, 1), 1.2f, 0.5f},

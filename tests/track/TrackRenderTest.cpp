@@ -9,7 +9,6 @@
 #include "render/Camera.h"
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "support/Fakes.h"
 #include "support/GLContext.h"
@@ -45,7 +44,7 @@ std::shared_ptr<CTexture> TestRoadTexture()
     return texture;
 }
 
-bool Loadable(const ShaderProgram& program) { return program.linked; }
+bool Loadable(const ShaderProgram& program) { return program.Valid(); }
 
 class TrackTest : public testsupport::GLTest {
 protected:
@@ -66,13 +65,7 @@ protected:
     // The game's road program, as the build copied it beside the tests' working folder.
     void LoadRoadProgram()
     {
-        Shader vertex, fragment;
-        vertex.Load("resources\\shaders\\tilePathShader.vert", GL_VERTEX_SHADER);
-        fragment.Load("resources\\shaders\\tilePathShader.frag", GL_FRAGMENT_SHADER);
-        program.Create();
-        program.Attach(vertex);
-        program.Attach(fragment);
-        program.Link();
+        program.Build(GameProgram("tilePathShader"));
     }
 
     // The game's sun at day; without its highlight the texture's bands are told apart everywhere.
