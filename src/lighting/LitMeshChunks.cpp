@@ -7,12 +7,12 @@
 LitMeshChunks::LitMeshChunks(const Mesh& mesh, int trianglesPerChunk)
     : indicesPerChunk(3 * (trianglesPerChunk > 0 ? trianglesPerChunk : 1)), indexCount(mesh.IndexCount())
 {
-    auto position = [&mesh](uint32_t vertex) {
+    const MeshVertexOffsets at(mesh.layout, static_cast<size_t>(mesh.vertexCount));
+    auto position = [&mesh, at](uint32_t vertex) {
         glm::vec3 p(0.0f);
         if (static_cast<int32_t>(vertex) >= mesh.vertexCount)
             return p;
-        // Interleaved: 32-byte records; separate: all positions first.
-        const size_t offset = mesh.layout == MeshLayout::Interleaved ? vertex * 32u : vertex * 12u;
+        const size_t offset = at.PositionOf(vertex);
         if (offset + sizeof p <= mesh.vertexData.size())
             std::memcpy(&p, &mesh.vertexData[offset], sizeof p);
         return p;

@@ -13,11 +13,12 @@ Mesh::Mesh(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>&
         if (n != 0)
             std::memcpy(vertexData.data(), vertices.data(), vertexData.size());
     } else {
-        float* floats = reinterpret_cast<float*>(vertexData.data());
+        const MeshVertexOffsets at(layout, n);
+        uint8_t* bytes = vertexData.data();
         for (size_t i = 0; i < n; ++i) {
-            std::memcpy(floats + 3 * i, &vertices[i].position, 12);
-            std::memcpy(floats + 3 * n + 2 * i, &vertices[i].texCoord, 8);
-            std::memcpy(floats + 5 * n + 3 * i, &vertices[i].normal, 12);
+            std::memcpy(bytes + at.PositionOf(i), &vertices[i].position, sizeof(glm::vec3));
+            std::memcpy(bytes + at.texCoord + i * sizeof(glm::vec2), &vertices[i].texCoord, sizeof(glm::vec2));
+            std::memcpy(bytes + at.normal + i * sizeof(glm::vec3), &vertices[i].normal, sizeof(glm::vec3));
         }
     }
 
@@ -36,23 +37,19 @@ Mesh::~Mesh()
     glDeleteVertexArrays(1, &vao);
 }
 
-void Mesh::SetUpAttributes() const
+void Mesh::PointAttributes(MeshLayout layout, size_t vertexCount)
 {
-    const bool interleaved = layout == MeshLayout::Interleaved;
-    const size_t n = static_cast<size_t>(vertexCount);
-    const GLsizei stride = interleaved ? 32 : 0;
-    const size_t texCoordOffset = interleaved ? 12 : n * 12;
-    const size_t normalOffset = interleaved ? 20 : n * 20;
-
+    const MeshVertexOffsets at(layout, vertexCount);
+    const auto stride = static_cast<GLsizei>(at.stride);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at.position));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(texCoordOffset));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at.texCoord));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(normalOffset));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at.normal));
 }
 
-static void DisableAttributes()
+void Mesh::DisableAttributes()
 {
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
@@ -67,7 +64,7 @@ void Mesh::Upload()
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    SetUpAttributes();
+    PointAttributes(layout, static_cast<size_t>(vertexCount));
     DisableAttributes();
 }
 
@@ -80,7 +77,7 @@ void Mesh::DrawRange(GLsizei firstIndex, GLsizei count)
 {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    SetUpAttributes();
+    PointAttributes(layout, static_cast<size_t>(vertexCount));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t)));
@@ -91,7 +88,7 @@ void Mesh::DrawInstanced(int32_t instanceCount)
 {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    SetUpAttributes();
+    PointAttributes(layout, static_cast<size_t>(vertexCount));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glDrawElementsInstanced(GL_TRIANGLES, IndexCount(), GL_UNSIGNED_INT, nullptr, instanceCount);
     DisableAttributes();

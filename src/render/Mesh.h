@@ -22,6 +22,12 @@ public:
     void DrawRange(GLsizei firstIndex, GLsizei count);
     void DrawInstanced(int32_t instanceCount);
 
+    // Points attributes 0 to 2 at the buffer bound to GL_ARRAY_BUFFER, holding
+    // `vertexCount` records in `layout`, and enables them; DisableAttributes
+    // turns them off again. For every owner of MeshVertex records.
+    static void PointAttributes(MeshLayout layout, size_t vertexCount);
+    static void DisableAttributes();
+
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices.size()); }
 
     std::vector<uint8_t> vertexData; // vertexCount x 32 bytes in the mesh's layout
@@ -31,7 +37,4 @@ public:
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;
-
-private:
-    void SetUpAttributes() const;
 };

@@ -4,7 +4,7 @@
 #include "platform/NativePath.h"
 #include "render/CurrentContext.h"
 #include "render/LoadAhead.h"
-#include "render/MeshVertex.h"
+#include "render/Mesh.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -35,13 +35,6 @@ std::string ModelFolder(const std::string& fileName)
 unsigned char ColourByte(float channel)
 {
     return static_cast<unsigned char>(std::clamp(channel, 0.0f, 1.0f) * 255.0f);
-}
-
-void SetInterleavedAttributes()
-{
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(20));
 }
 
 } // namespace
@@ -237,11 +230,8 @@ void OpenAssetImportMesh::DrawParts(bool instanced, int32_t instanceCount)
         return;
     glBindVertexArray(vao);
     for (const ModelPart& part : parts) {
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
         glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
-        SetInterleavedAttributes();
+        Mesh::PointAttributes(MeshLayout::Interleaved, 0); // interleaved: the count does not matter
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ibo);
         if (part.materialIndex < textures.size() && textures[part.materialIndex])
             textures[part.materialIndex]->Bind(0);
@@ -250,8 +240,6 @@ void OpenAssetImportMesh::DrawParts(bool instanced, int32_t instanceCount)
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
         else
             glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instanceCount);
-        glDisableVertexAttribArray(0);
-        glDisableVertexAttribArray(1);
-        glDisableVertexAttribArray(2);
+        Mesh::DisableAttributes();
     }
 }

@@ -1,6 +1,7 @@
 #include "render/Skybox.h"
 
 #include "render/CurrentContext.h"
+#include "render/Mesh.h"
 
 #include <glm/vec2.hpp>
 
@@ -60,21 +61,11 @@ void Skybox::Create(float halfSize)
     vbo.Create();
     vbo.Bind();
     for (int v = 0; v < kVertexCount; ++v) {
-        const glm::vec3 position = VertexPosition(v, halfSize);
-        const glm::vec2 coord = kStripCoords[v % 4];
-        const glm::vec3 normal = FaceNormal(v / 4);
-        vbo.AddData(&position, sizeof position);
-        vbo.AddData(&coord, sizeof coord);
-        vbo.AddData(&normal, sizeof normal);
+        const MeshVertex vertex{VertexPosition(v, halfSize), kStripCoords[v % 4], FaceNormal(v / 4)};
+        vbo.AddData(&vertex, sizeof vertex);
     }
     vbo.Upload(GL_STATIC_DRAW);
-
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(20));
+    Mesh::PointAttributes(MeshLayout::Interleaved, kVertexCount);
 }
 
 void Skybox::Render()
