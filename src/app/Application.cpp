@@ -6,6 +6,7 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
+#include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
 #include "render/FrameScaler.h"
 #include "render/LoadAhead.h"
@@ -53,6 +54,7 @@ void Application::TearDownScene()
     // The light lists hold the last references to the lamps and the sun.
     RemoveAllLights();
     terrain.reset();
+    sizedPrograms.reset();
     delete audio;
     audio = nullptr;
     for (OpenAssetImportMesh** model : {&finishLineModel, &coinModel, &carModel, &streetLightModel}) {

@@ -29,6 +29,7 @@ class FrameScaler;
 class FramePicture;
 class FrameTimer;
 class LapRecording;
+class LightSlotProgramSet;
 class LoadAhead;
 class ObjectGroupRenderer;
 class OpenAssetImportMesh;
@@ -96,6 +97,8 @@ public:
     AudioPlayer* audio = nullptr;
     // Draws the scene below scale one; made on the first such frame.
     std::unique_ptr<FrameScaler> sceneScaler;
+    // The programs built in light-slot sizes; made by Initialise.
+    std::unique_ptr<LightSlotProgramSet> sizedPrograms;
     // From OpenWindow to the end of Initialise.
     std::unique_ptr<LoadAhead> loadAhead;
 

@@ -15,7 +15,7 @@
 
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
-#include "lighting/LightSlotPrograms.h"
+#include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
 #include "render/FrameScaler.h"
 #include "render/FramePicture.h"
@@ -208,13 +208,7 @@ void Application::Render()
     // later; until then those draws use the programs with every light (the
     // same picture). Each is compiled by the next frame's draws, out of sight,
     // so all sixteen are ready by the eighteenth frame.
-    bool mayLink = framesDrawn > 1;
-    for (LightSlotPrograms* sized : {terrain->slotPrograms.get(), track->slotPrograms.get()})
-        if (sized) {
-            sized->EndWarmUp();
-            if (mayLink && sized->BuildNext())
-                mayLink = false;
-        }
+    sizedPrograms->FrameShown(framesDrawn > 1);
 }
 
 float Application::SceneScale() const

@@ -9,7 +9,7 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
-#include "lighting/LightSlotPrograms.h"
+#include "lighting/LightSlotProgramSet.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
 #include "render/LoadAhead.h"
@@ -110,6 +110,7 @@ void Application::Initialise()
 
     skybox = new Skybox();
     programs = new std::vector<ShaderProgram*>();
+    sizedPrograms = std::make_unique<LightSlotProgramSet>();
     font = new TextFont();
     streetLightModel = new OpenAssetImportMesh();
     carModel = new OpenAssetImportMesh();
@@ -185,7 +186,7 @@ void Application::CreateTerrain()
     // Sized programs only from files that made a valid program: otherwise every
     // size would fail again, each with its own dialog in the middle of the race.
     if ((*programs)[5]->Valid())
-        terrain->LightByChunks(2, std::make_unique<LightSlotPrograms>(GameProgram(kPrograms[5])));
+        terrain->LightByChunks(2, sizedPrograms->For(GameProgram(kPrograms[5])));
 }
 
 void Application::CreateTrack()
@@ -196,7 +197,7 @@ void Application::CreateTrack()
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
     // About 16 triangles is a few metres of road: a lamp's reach covers a few runs.
     if ((*programs)[2]->Valid())
-        track->LightByChunks(16, std::make_unique<LightSlotPrograms>(GameProgram(kPrograms[2])));
+        track->LightByChunks(16, sizedPrograms->For(GameProgram(kPrograms[2])));
 }
 
 void Application::CreateFloaties()

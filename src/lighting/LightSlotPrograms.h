@@ -57,6 +57,8 @@ public:
     // Sizes linked so far.
     int LinkedCount() const;
 
+    const ProgramDescription& Description() const { return description; }
+
 private:
     void Build(int pointSize, int spotSize);
     ShaderProgram* UseSize(int pointSize, int spotSize, LightSelection selection);

@@ -21,12 +21,12 @@ Terrain::Terrain(std::shared_ptr<Mesh> groundMesh, std::shared_ptr<CTexture> map
     }
 }
 
-void Terrain::LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms)
+void Terrain::LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms)
 {
     if (!mesh)
         return;
     chunks = std::make_unique<LitMeshChunks>(*mesh, trianglesPerChunk);
-    slotPrograms = std::move(chunkPrograms);
+    slotPrograms = &chunkPrograms;
 }
 
 void Terrain::SetUniforms(const ShaderProgram& target, const glm::mat4& modelView, const Camera& camera) const

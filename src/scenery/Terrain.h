@@ -35,8 +35,9 @@ public:
     void Render(MatrixStack& stack, Camera& camera);
 
     // From now on the mesh is drawn in chunks of `trianglesPerChunk` triangles,
-    // with `chunkPrograms` built from the terrain's stages.
-    void LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms);
+    // with `chunkPrograms` built from the terrain's stages (kept by a
+    // LightSlotProgramSet that outlives the terrain).
+    void LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms);
 
     // Declared so that destruction lets go of texture2, texture1, the map, then the mesh.
     std::shared_ptr<Mesh> mesh;
@@ -47,7 +48,7 @@ public:
     float terrainFactor1 = 0.0f;
     float terrainFactor2 = 0.0f;
     ShaderProgram* program = nullptr; // not owned
-    std::unique_ptr<LightSlotPrograms> slotPrograms; // both null while not lit by chunks
+    LightSlotPrograms* slotPrograms = nullptr; // not owned; with the chunks, only when lit by chunks
     std::unique_ptr<LitMeshChunks> chunks;
 
 private:

@@ -39,12 +39,12 @@ Track::Track(const std::vector<std::shared_ptr<PathSegment>>& pieces, float road
     texture->SetSamplerParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-void Track::LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms)
+void Track::LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms)
 {
     chunks.clear();
     for (const auto& mesh : meshes)
         chunks.emplace_back(*mesh, trianglesPerChunk);
-    slotPrograms = std::move(chunkPrograms);
+    slotPrograms = &chunkPrograms;
 }
 
 void Track::Render(MatrixStack& stack, Camera& camera)

@@ -30,8 +30,9 @@ public:
     void Render(MatrixStack& stack, Camera& camera);
 
     // From now on each piece is drawn in chunks of `trianglesPerChunk`
-    // triangles, with `chunkPrograms` built from the road's stages.
-    void LightByChunks(int trianglesPerChunk, std::unique_ptr<LightSlotPrograms> chunkPrograms);
+    // triangles, with `chunkPrograms` built from the road's stages (kept by
+    // a LightSlotProgramSet that outlives the road).
+    void LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms);
 
     // In this order so that destruction lets go of the texture first, then the
     // meshes (deleting their GL objects), then the pieces.
@@ -40,6 +41,6 @@ public:
     std::shared_ptr<CTexture> texture;
     float width;
     ShaderProgram* program; // not owned
-    std::unique_ptr<LightSlotPrograms> slotPrograms; // both empty while not lit by chunks
+    LightSlotPrograms* slotPrograms = nullptr; // not owned; with the chunks, only when lit by chunks
     std::vector<LitMeshChunks> chunks;               // one per mesh
 };

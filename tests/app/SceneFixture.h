@@ -11,7 +11,7 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
-#include "lighting/LightSlotPrograms.h"
+#include "lighting/LightSlotProgramSet.h"
 #include "lighting/PointLight.h"
 #include "render/Camera.h"
 #include "scenery/ParticleSystem.h"
@@ -60,9 +60,8 @@ inline Application& SceneApp(testsupport::MessageRecorder& recorder)
         app.window.clientRect = ClientRect{0, 0, kWidth, kHeight};
         app.Initialise();
         // Every light-slot program built now, so the pictures show the draws that use them.
-        for (LightSlotPrograms* sized : {app.terrain->slotPrograms.get(), app.track->slotPrograms.get()})
-            while (sized && sized->BuildNext()) {
-            }
+        while (app.sizedPrograms->BuildNext()) {
+        }
         SetUpMessages().assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
         SetUpPose() = Pose{app.camera->position, app.camera->viewPoint, app.camera->upVector};
         app.sceneReady = false;

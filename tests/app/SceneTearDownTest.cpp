@@ -6,7 +6,7 @@
 // second, and trimmed resident memory not climbing round after round.
 #include "app/Application.h"
 #include "lighting/LightRegistry.h"
-#include "lighting/LightSlotPrograms.h"
+#include "lighting/LightSlotProgramSet.h"
 #include "scenery/Terrain.h"
 
 #include "support/Fakes.h"
@@ -68,8 +68,8 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
             app.Render();
         }
         // Every round, not only the first, starts linking its light-sized programs after its first frame.
-        ASSERT_TRUE(app.terrain->slotPrograms);
-        EXPECT_GT(app.terrain->slotPrograms->LinkedCount(), 0);
+        ASSERT_TRUE(app.sizedPrograms);
+        EXPECT_GT(app.sizedPrograms->LinkedCount(), 0);
         glFinish();
         app.TearDownScene();
         EXPECT_EQ(app.camera, nullptr);

@@ -1,10 +1,11 @@
 // The warm-up of the light-sized programs: a size linked between frames is
 // drawn by each draw of the chunks, into an empty scissor box, until the
 // frame's warm-up ends, and never again; the caller's scissor and picture are
-// left as they were.
+// left as they were. The set of every program built so links one size a frame.
 #include "LightProbe.h"
 
 #include "lighting/LitMeshChunks.h"
+#include "lighting/LightSlotProgramSet.h"
 #include "lighting/LightSlotPrograms.h"
 #include "scenery/PlaneMesh.h"
 
@@ -93,5 +94,47 @@ TEST_F(LightSlotProgramsWarmUp, NewSizesAreDrawnOnceOutOfSightByTheNextDraw)
         glDisable(GL_SCISSOR_TEST);
         EXPECT_TRUE(target.ReadPixels() == before) << "a warm-up draw reached the picture";
     }
+    glDeleteQueries(1, &query);
+}
+
+// The set behind the frame code: one object per description, and after each
+// frame every warm-up ends and at most one size of all programs is linked.
+TEST_F(LightSlotProgramsWarmUp, TheSetLinksOneSizePerFrameShownAndEndsEveryWarmUp)
+{
+    RegistryGuard registries;
+    LightSlotProgramSet set;
+    LightSlotPrograms& ground = set.For(GameProgram("terrainShader"));
+    LightSlotPrograms& road = set.For(GameProgram("tilePathShader"));
+    EXPECT_EQ(&set.For(GameProgram("terrainShader")), &ground) << "the same description, the same sizes";
+    EXPECT_NE(&road, &ground);
+
+    set.FrameShown(false);
+    EXPECT_EQ(set.LinkedCount(), 0) << "nothing linked before linking may start";
+    set.FrameShown(true);
+    set.FrameShown(true);
+    EXPECT_EQ(set.LinkedCount(), 2) << "one size a frame";
+    EXPECT_EQ(ground.LinkedCount(), 2) << "the first program's sizes first";
+
+    // Only the size linked after the last frame is drawn out of sight by the
+    // next one (the plane is one chunk of two triangles, seen from nowhere).
+    const std::shared_ptr<Mesh> plane = CreateTiledPlaneMesh(100.0f, 1);
+    const LitMeshChunks chunks(*plane, 2);
+    ShaderProgram full;
+    testsupport::OffscreenTarget target(8, 8);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    auto trianglesDrawn = [&] {
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        chunks.Draw(*plane, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 1000.0f)), ground, full,
+                    [](const ShaderProgram&) {});
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint count = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+        return count;
+    };
+    EXPECT_EQ(trianglesDrawn(), 2u);
+    set.FrameShown(false);
+    EXPECT_EQ(trianglesDrawn(), 0u) << "the warm-up ends when the frame is shown";
+    EXPECT_EQ(set.LinkedCount(), 2);
     glDeleteQueries(1, &query);
 }
