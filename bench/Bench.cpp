@@ -35,6 +35,7 @@
 #include "app/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
+#include "render/GLStateCache.h"
 
 #include <GL/glew.h>
 
@@ -162,6 +163,7 @@ void main()
         glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        CurrentGLState().Forget(); // bound here past the game's state cache
 
         // A 256 x 256 noisy checker with mipmaps, sampled as the game samples its textures.
         std::vector<unsigned char> pixels(256 * 256 * 4);
@@ -194,7 +196,8 @@ void main()
     ReferenceLayer(const ReferenceLayer&) = delete;
     ReferenceLayer& operator=(const ReferenceLayer&) = delete;
 
-    // One frame of the layer; leaves the GL state the scene expects at the start of a frame.
+    // One frame of the layer, in plain GL calls as it was first measured; the
+    // game's state cache is told to forget what it knew.
     void Draw(OpenGLWindow& window)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -206,6 +209,7 @@ void main()
         glBindSampler(0, 0);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisable(GL_DEPTH_TEST);
+        CurrentGLState().Forget();
         window.SwapBuffers();
     }
 

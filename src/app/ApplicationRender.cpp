@@ -1,7 +1,8 @@
 // One frame: every opaque scene object in a fixed order, the sky box round the
 // eye, the rain, the finish line at the end of the course, the on-screen text,
-// the swap. Each object's Render makes its own program current, sets its own
-// uniforms and leaves the frame's model-view stack as it found it.
+// the swap. Each object's Render states the GL state it draws with (through
+// the state cache), makes its own program current, sets its own uniforms and
+// leaves the frame's model-view stack as it found it.
 //
 // In `Auto` quality everything before the text may be drawn smaller and scaled
 // up to the frame (FrameScaler); the text is always drawn at the frame's own
@@ -19,6 +20,7 @@
 #include "render/Camera.h"
 #include "render/FrameScaler.h"
 #include "render/FramePicture.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -127,8 +129,9 @@ void Application::Render()
                                                     window.clientRect.bottom - window.clientRect.top);
     if (sceneScaler)
         sceneScaler->BeginScene(scale);
+    // A clear is masked as a draw is: depth writes must be on for it to clear the depth.
+    CurrentGLState().Apply(DrawState::Opaque());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
 
     MatrixStack modelView;
     modelView.SetIdentity();
@@ -187,6 +190,7 @@ void Application::Render()
     modelView.Scale(glm::vec3(1.0f));
     main.SetUniform("matrices.modelViewMatrix", modelView.Top());
     main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+    CurrentGLState().Apply(DrawState::Opaque());
     finishLineModel->Draw();
     modelView.Pop();
 
@@ -230,7 +234,6 @@ void Application::RenderHUD()
 {
     ShaderProgram& text = *(*programs)[4];
     text.Use();
-    glDisable(GL_DEPTH_TEST);
     text.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
     text.SetUniform("matrices.projMatrix", camera->orthographic);
 

@@ -149,7 +149,6 @@ void Application::Initialise()
     player = std::make_shared<PlayerController>(path, carModel, (*programs)[6], rain);
     CreateCoins();
 
-    glEnable(GL_CULL_FACE);
     cameraController = std::make_shared<CameraController>(player, camera);
     camera->SetPose(path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
 

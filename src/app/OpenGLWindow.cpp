@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SwapInterval.h"
+#include "render/GLStateCache.h"
 
 #include <GL/glew.h>
 
@@ -55,6 +56,7 @@ void OpenGLWindow::Create(std::string title)
     window->TakeFocus();
     if (window->HasContext()) {
         while (glGetError() != GL_NO_ERROR) {} // glewInit's leftovers belong to nobody
+        CurrentGLState().Forget(); // a new context starts from GL's defaults
         scaler = std::make_unique<FrameScaler>(kFrameWidth, kFrameHeight);
     }
 }
@@ -100,4 +102,5 @@ void OpenGLWindow::Release()
     if (window)
         window->Close();
     window.reset();
+    CurrentGLState().Forget();
 }

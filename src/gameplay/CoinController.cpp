@@ -1,6 +1,7 @@
 #include "gameplay/CoinController.h"
 
 #include "render/Camera.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -71,7 +72,7 @@ CoinController::CoinController(OpenAssetImportMesh* coinModel, const std::shared
 
     if (HasCurrentGLContext() && !instances.empty()) {
         if (model)
-            glBindVertexArray(model->vao);
+            CurrentGLState().BindVertexArray(model->vao);
         glGenBuffers(1, &instanceBuffer);
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, instanceBuffer);
         glBufferData(GL_SHADER_STORAGE_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)),
@@ -117,7 +118,7 @@ void CoinController::RefreshBuffer()
         return;
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance));
     if (model)
-        glBindVertexArray(model->vao);
+        CurrentGLState().BindVertexArray(model->vao);
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, instanceBuffer);
     glBufferData(GL_SHADER_STORAGE_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, bytes, instances.data());
@@ -127,8 +128,9 @@ void CoinController::Render(MatrixStack& stack, const Camera& camera)
 {
     if (!program || !model)
         return;
+    CurrentGLState().Apply(DrawState::Opaque());
     program->Use();
-    glBindVertexArray(model->vao);
+    CurrentGLState().BindVertexArray(model->vao);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, kInstanceBinding, instanceBuffer);
     // The records hold world positions: no model transform.
     stack.Push();
@@ -136,5 +138,4 @@ void CoinController::Render(MatrixStack& stack, const Camera& camera)
     program->SetUniform("matrices.modelViewMatrix", stack.Top());
     model->DrawInstanced(static_cast<int32_t>(instances.size()));
     stack.Pop();
-    glDisable(GL_BLEND);
 }

@@ -3,6 +3,7 @@
 #include "lighting/LightRegistry.h"
 #include "platform/Keyboard.h"
 #include "render/Camera.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -123,6 +124,7 @@ void PlayerController::Render(MatrixStack& stack, const Camera& camera)
 {
     if (!program || !model)
         return;
+    CurrentGLState().Apply(DrawState::Opaque());
     program->Use();
     MatrixStack modelStack;
     stack.Push();

@@ -1,6 +1,7 @@
 #include "render/Mesh.h"
 
 #include "render/CurrentContext.h"
+#include "render/GLStateCache.h"
 
 #include <cstring>
 
@@ -23,7 +24,7 @@ Mesh::Mesh(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>&
     }
 
     glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
 }
@@ -34,6 +35,7 @@ Mesh::~Mesh()
         return;
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
+    CurrentGLState().Deleting(vao, false);
     glDeleteVertexArrays(1, &vao);
 }
 
@@ -75,7 +77,7 @@ void Mesh::Draw()
 
 void Mesh::DrawRange(GLsizei firstIndex, GLsizei count)
 {
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     PointAttributes(layout, static_cast<size_t>(vertexCount));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
@@ -86,7 +88,7 @@ void Mesh::DrawRange(GLsizei firstIndex, GLsizei count)
 
 void Mesh::DrawInstanced(int32_t instanceCount)
 {
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     PointAttributes(layout, static_cast<size_t>(vertexCount));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
 #include "render/CurrentContext.h"
+#include "render/GLStateCache.h"
 #include "render/LoadAhead.h"
 #include "render/Mesh.h"
 
@@ -64,8 +65,10 @@ void OpenAssetImportMesh::Release()
 {
     for (std::unique_ptr<CTexture>& texture : textures)
         texture.reset();
-    if (vao != 0 && HasCurrentGLContext())
+    if (vao != 0 && HasCurrentGLContext()) {
+        CurrentGLState().Deleting(vao, false);
         glDeleteVertexArrays(1, &vao);
+    }
     vao = 0;
 }
 
@@ -125,7 +128,7 @@ bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string
     textures.resize(scene->mNumMaterials);
 
     glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     for (unsigned i = 0; i < scene->mNumMeshes; ++i)
         BuildPart(i, scene->mMeshes[i]);
     return LoadMaterials(scene, fileName);
@@ -228,7 +231,7 @@ void OpenAssetImportMesh::DrawParts(bool instanced, int32_t instanceCount)
 {
     if (vao == 0)
         return;
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     for (const ModelPart& part : parts) {
         glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
         Mesh::PointAttributes(MeshLayout::Interleaved, 0); // interleaved: the count does not matter

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "render/CurrentContext.h"
+#include "render/GLStateCache.h"
 #include "render/Shader.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -10,14 +11,18 @@
 
 ShaderProgram::~ShaderProgram()
 {
-    if (handle != 0 && HasCurrentGLContext())
+    if (handle != 0 && HasCurrentGLContext()) {
+        CurrentGLState().Deleting(handle, true);
         glDeleteProgram(handle);
+    }
 }
 
 bool ShaderProgram::Build(const ProgramDescription& description)
 {
-    if (handle != 0)
+    if (handle != 0) {
+        CurrentGLState().Deleting(handle, true);
         glDeleteProgram(handle);
+    }
     handle = glCreateProgram();
     linked = false;
     locations.clear();
@@ -48,7 +53,7 @@ bool ShaderProgram::Build(const ProgramDescription& description)
 void ShaderProgram::Use() const
 {
     if (linked)
-        glUseProgram(handle);
+        CurrentGLState().UseProgram(handle);
 }
 
 GLint ShaderProgram::UniformLocation(std::string_view name) const

@@ -1,6 +1,7 @@
 #include "render/Skybox.h"
 
 #include "render/CurrentContext.h"
+#include "render/GLStateCache.h"
 #include "render/Mesh.h"
 
 #include <glm/vec2.hpp>
@@ -37,8 +38,10 @@ glm::vec3 Skybox::FaceNormal(int face)
 
 Skybox::~Skybox()
 {
-    if (vao != 0 && HasCurrentGLContext())
+    if (vao != 0 && HasCurrentGLContext()) {
+        CurrentGLState().Deleting(vao, false);
         glDeleteVertexArrays(1, &vao);
+    }
 }
 
 std::vector<std::string> Skybox::FaceFiles()
@@ -54,10 +57,12 @@ void Skybox::Create(float halfSize)
     const std::vector<std::string> faces = FaceFiles();
     cubeMap.Create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
 
-    if (vao != 0)
+    if (vao != 0) {
+        CurrentGLState().Deleting(vao, false);
         glDeleteVertexArrays(1, &vao);
+    }
     glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     vbo.Create();
     vbo.Bind();
     for (int v = 0; v < kVertexCount; ++v) {
@@ -70,13 +75,11 @@ void Skybox::Create(float halfSize)
 
 void Skybox::Render()
 {
-    // The sky's depth is the cleared depth itself, which only less-or-equal lets through.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(vao);
+    // The sky's depth is the cleared depth itself, which only less-or-equal
+    // lets through; it keeps none, so what comes after is tested as if it were not there.
+    CurrentGLState().Apply({false, DepthTest::LessOrEqual, false, true});
+    CurrentGLState().BindVertexArray(vao);
     cubeMap.Bind(kTextureUnit);
     for (int first = 0; first < kVertexCount; first += 4)
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
 }

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
 #include "render/CurrentContext.h"
+#include "render/GLStateCache.h"
 #include "render/ShaderProgram.h"
 
 #include <ft2build.h>
@@ -17,8 +18,10 @@
 
 TextFont::~TextFont()
 {
-    if (vao != 0 && HasCurrentGLContext())
+    if (vao != 0 && HasCurrentGLContext()) {
+        CurrentGLState().Deleting(vao, false);
         glDeleteVertexArrays(1, &vao);
+    }
 }
 
 bool TextFont::Load(const std::string& fileName)
@@ -40,10 +43,12 @@ bool TextFont::Load(const std::string& fileName)
     FT_Set_Pixel_Sizes(ftFace, kLoadedSize, kLoadedSize);
     loadedSize = kLoadedSize;
 
-    if (vao != 0)
+    if (vao != 0) {
+        CurrentGLState().Deleting(vao, false);
         glDeleteVertexArrays(1, &vao);
+    }
     glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
     vbo.Create();
     vbo.Bind();
     for (int code = 0; code < kLoadedCodes; ++code)
@@ -171,16 +176,14 @@ void TextFont::Print(std::string_view text, int x, int y, int size)
 {
     if (!loaded || !program)
         return;
-    glBindVertexArray(vao);
+    CurrentGLState().BindVertexArray(vao);
+    CurrentGLState().Apply(DrawState::Overlay());
     program->SetUniform("sampler0", 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ForEachGlyph(text, x, y, size, [this](const Placement& placement) {
         glyphs[placement.code].Bind(0);
         program->SetUniform("matrices.modelViewMatrix", GlyphMatrix(placement));
         glDrawArrays(GL_TRIANGLE_STRIP, 4 * placement.code, 4);
     });
-    glDisable(GL_BLEND);
 }
 
 void TextFont::FormatInto(char (&text)[kMaxFormatted + 1], const char* format, va_list args)

@@ -6,7 +6,7 @@
 // Codes 128 to 255 have no glyph: they draw nothing and advance nothing.
 //
 // The caller makes `program` current and sets its projection and colours before
-// printing; Print turns blending on for its draws and off again afterwards.
+// printing; Print draws over the frame by alpha, without the depth test.
 #include "render/CTexture.h"
 #include "render/VertexBuffer.h"
 

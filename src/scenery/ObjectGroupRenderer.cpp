@@ -3,6 +3,7 @@
 #include "lighting/LightRegistry.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
 #include "render/OpenAssetImportMesh.h"
@@ -34,6 +35,7 @@ ObjectGroupRenderer::ObjectGroupRenderer(ShaderProgram* groupProgram, std::share
 
 void ObjectGroupRenderer::Render(MatrixStack& stack, Camera& camera)
 {
+    CurrentGLState().Apply(DrawState::Opaque());
     program->Use();
     // The model matrix alone, for lighting in world space; it carries no scale.
     MatrixStack model;

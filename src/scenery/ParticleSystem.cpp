@@ -1,6 +1,7 @@
 #include "scenery/ParticleSystem.h"
 
 #include "render/Camera.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/ShaderProgram.h"
 #include "scenery/ConstantFloatGenerator.h"
@@ -161,8 +162,7 @@ void ParticleSystem::Render(MatrixStack& stack, const Camera& camera)
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, kInstanceBinding, instanceBuffer);
     if (texture)
         texture->Bind(0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CurrentGLState().Apply(DrawState::Blended());
 
     stack.Push();
     if (simulationSpace == 0) {
@@ -177,5 +177,4 @@ void ParticleSystem::Render(MatrixStack& stack, const Camera& camera)
     if (mesh)
         mesh->DrawInstanced(capacity);
     stack.Pop();
-    glDisable(GL_BLEND);
 }

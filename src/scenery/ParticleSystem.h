@@ -35,7 +35,7 @@ public:
 
     // frameTimeMs: the duration of the last frame in milliseconds.
     void Update(float frameTimeMs);
-    // Leaves the stack as it was and blending off.
+    // Blends over what is drawn; leaves the stack as it was.
     void Render(MatrixStack& stack, const Camera& camera);
     // Call after writing `position`.
     void UpdateModelMatrix();

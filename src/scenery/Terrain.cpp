@@ -3,6 +3,7 @@
 #include "lighting/LightRegistry.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
 #include "render/ShaderProgram.h"
@@ -44,6 +45,7 @@ void Terrain::SetUniforms(const ShaderProgram& target, const glm::mat4& modelVie
 
 void Terrain::Render(MatrixStack& stack, Camera& camera)
 {
+    CurrentGLState().Apply(DrawState::Opaque());
     if (terrainMap)
         terrainMap->Bind(0);
     if (texture1)

@@ -3,6 +3,7 @@
 #include "lighting/LightRegistry.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
 #include "render/ShaderProgram.h"
@@ -49,6 +50,7 @@ void Track::LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkProgram
 
 void Track::Render(MatrixStack& stack, Camera& camera)
 {
+    CurrentGLState().Apply(DrawState::Opaque());
     texture->Bind(0);
 
     // The strips are in world coordinates: the road's own transform is the identity.

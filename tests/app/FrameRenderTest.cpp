@@ -1,7 +1,8 @@
-// One frame of the real scene: the GL state it leaves for the next, the finish
+// One frame of the real scene: the same whatever state the last left, the finish
 // line at the end of the course, and the main program's one material.
 #include "SceneFixture.h"
 
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/ShaderProgram.h"
 
@@ -22,20 +23,17 @@ T Read(GLuint program, const char* name)
 
 } // namespace
 
-TEST_F(SceneTest, AFrameLeavesTheStateTheNextOneExpects)
+// Each draw states the state it needs, so a frame does not depend on what the
+// last draw left: here every switch the other way from what a frame ends with,
+// and neither a program nor a vertex array bound.
+TEST_F(SceneTest, AFrameIsTheSameWhateverTheDrawBeforeItLeft)
 {
     Drive(3, 16.0);
-    glDisable(GL_DEPTH_TEST);
-    Frame();
-    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the text turned it off";
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    GLboolean depthWrites = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    EXPECT_EQ(depthWrites, GL_TRUE);
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), (*app->programs)[4]->handle);
+    const std::vector<uint8_t> first = Frame();
+    CurrentGLState().Apply({false, DepthTest::LessOrEqual, false, false});
+    CurrentGLState().UseProgram(0);
+    CurrentGLState().BindVertexArray(0);
+    EXPECT_TRUE(Frame() == first);
 }
 
 TEST_F(SceneTest, TheFinishLineStandsAtTheEndOfTheCourseWithTheFirstMaterial)

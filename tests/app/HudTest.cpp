@@ -3,6 +3,7 @@
 // the pause menu over either, every line placed from the current client height. What the lines look like
 // (fonts, colours, sizes) is the scene pictures' business (ScenePictureTest).
 #include "SceneFixture.h"
+#include "render/GLStateCache.h"
 
 #include <cstdlib>
 #include <utility>
@@ -88,10 +89,8 @@ protected:
         testsupport::OffscreenTarget target(kW, kH);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
+        CurrentGLState().Apply(DrawState::Opaque()); // as the scene leaves it
         app->RenderHUD();
-        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the text turns depth testing off";
-        EXPECT_FALSE(glIsEnabled(GL_BLEND));
         return target.ReadPixels();
     }
 };

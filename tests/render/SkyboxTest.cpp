@@ -1,7 +1,8 @@
 // The sky box: its cube is seen from inside with culling on, its draw leaves
-// the depth state as the frame has it and other texture units alone, with the
+// other texture units alone, with the
 // main program it shows the same sky wherever the eye stands, and it hides
 // nothing the far plane lets through.
+#include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
 #include "render/ShaderProgram.h"
@@ -54,8 +55,7 @@ protected:
     std::vector<uint8_t> Look(const glm::vec3& eye, const glm::vec3& direction, OffscreenTarget& target,
                               const std::function<void(MatrixStack&)>& first = {})
     {
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
+        CurrentGLState().Apply(DrawState::Opaque());
         glClearColor(1, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         main.Use();
@@ -73,8 +73,6 @@ protected:
         sky.Render();
         main.SetUniform("renderSkybox", 0);
         stack.Pop();
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
         return target.ReadPixels();
     }
 
@@ -83,7 +81,7 @@ protected:
     Skybox sky;
 };
 
-TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesTheDepthStateAndOtherUnitsAlone)
+TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesOtherUnitsAlone)
 {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     GLuint unitTextures[3];
@@ -92,16 +90,9 @@ TEST_F(SkyboxDrawing, LoadsAllSixFacesAndLeavesTheDepthStateAndOtherUnitsAlone)
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, unitTextures[unit]);
     }
-    glDepthMask(GL_FALSE);
     OffscreenTarget target(8, 8);
     Look(glm::vec3(0), glm::vec3(1, 0, 0), target);
 
-    GLboolean depthWrites = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    EXPECT_EQ(depthWrites, GL_TRUE);
-    GLint depthTest = 0;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthTest);
-    EXPECT_EQ(depthTest, GL_LESS);
     for (int unit = 0; unit < 3; ++unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         GLint bound = 0;

@@ -162,7 +162,6 @@ protected:
     std::vector<uint8_t> Draw(TextFont& font, const std::string& text, int x, int y, int size, float outlineWidth,
                               OffscreenTarget& target)
     {
-        glDisable(GL_DEPTH_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         outline->Use();
@@ -236,7 +235,7 @@ TEST_F(TextFontDrawing, MissingFontIsReportedAndPrintsNothing)
         ASSERT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0) << "pixel " << i / 4;
 }
 
-TEST_F(TextFontDrawing, PrintFillsTheGlyphWithTheColourInsideAnOutlineAndLeavesBlendingOff)
+TEST_F(TextFontDrawing, PrintFillsTheGlyphWithTheColourInsideAnOutline)
 {
     ASSERT_TRUE(outline->Valid());
     TextFont font;
@@ -254,7 +253,6 @@ TEST_F(TextFontDrawing, PrintFillsTheGlyphWithTheColourInsideAnOutlineAndLeavesB
     auto rim = [](int r, int g) { return r > 200 && g < 60; };
 
     const std::vector<uint8_t> thin = Draw(font, "HH", 10, 20, 64, 0.01f, target);
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
     const std::vector<uint8_t> wide = Draw(font, "HH", 10, 20, 64, 0.04f, target);
     EXPECT_GT(count(thin, fill), 300) << "the fill colour shows";
     EXPECT_GT(count(wide, rim), 0) << "the outline colour shows";
@@ -270,7 +268,6 @@ TEST_F(TextFontDrawing, PrintFillsTheGlyphWithTheColourInsideAnOutlineAndLeavesB
     EXPECT_GE(leftmostLit, 10);
 
     const std::vector<uint8_t> empty = Draw(font, "", 10, 20, 64, 0.04f, target);
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(count(empty, [](int r, int g) { return r + g > 0; }), 0);
 }
 

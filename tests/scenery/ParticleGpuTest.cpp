@@ -146,7 +146,6 @@ TEST_F(ParticleGpu, ProgramScalesTurnsAndMovesLiveInstancesAndHidesDeadOnes)
     system.Render(stack, camera);
     EXPECT_EQ(stack.Top(), before);
     EXPECT_TRUE(stack.saved.empty());
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     // A world unit is 4 pixels; the world origin is pixel (32, 32).
     const std::vector<uint8_t> pixels = target.ReadPixels();

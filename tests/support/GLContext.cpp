@@ -1,6 +1,7 @@
 #include "GLContext.h"
 
 #include "platform/Window.h"
+#include "render/GLStateCache.h"
 
 #include <FreeImage.h>
 
@@ -60,6 +61,8 @@ void GLTest::SetUp()
     std::string why;
     ASSERT_TRUE(EnsureGLContext(&why)) << why;
     while (glGetError() != GL_NO_ERROR) {}
+    // Tests set GL state themselves, past the cache the game's draws go through.
+    CurrentGLState().Forget();
 }
 
 void GLTest::TearDown()
