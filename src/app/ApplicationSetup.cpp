@@ -56,19 +56,19 @@ const char* const kStreetLightModel = "resources\\models\\StreetLight\\StreetLig
 const char* const kCoinModel = "resources\\models\\coin\\Coin.fbx";
 
 void LoadModel(OpenAssetImportMesh& model, const char* fileName, float scale, float rotationX, float rotationY,
-               float rotationZ)
+               float rotationZ, PreparedFiles* prepared)
 {
     model.scale = scale;
     model.rotationX = rotationX;
     model.rotationY = rotationY;
     model.rotationZ = rotationZ;
-    model.Load(fileName);
+    model.Load(fileName, prepared);
 }
 
-std::shared_ptr<CTexture> LoadTexture(const char* fileName)
+std::shared_ptr<CTexture> LoadTexture(const char* fileName, PreparedFiles* prepared)
 {
     auto texture = std::make_shared<CTexture>();
-    texture->Load(fileName);
+    texture->Load(fileName, prepared);
     return texture;
 }
 
@@ -126,7 +126,7 @@ void Application::Initialise()
     camera->SetPerspective(45.0f, width / height, 0.5f, 5000.0f);
 
     LoadShaderPrograms();
-    skybox->Create(2500.0f);
+    skybox->Create(2500.0f, loadAhead.get());
     CreateTerrain();
     font->Load("resources\\Fonts\\BigSpace.ttf");
     font->program = (*programs)[4];
@@ -139,8 +139,8 @@ void Application::Initialise()
     sun->direction = glm::vec3(1.0f, -2.0f, 1.0f);
     AddLight(sun);
 
-    LoadModel(*carModel, kCarModel, 0.03f, -kQuarterTurn, 0.0f, 0.0f);
-    LoadModel(*finishLineModel, kFinishLineModel, 0.65f, 0.0f, -kQuarterTurn, 0.0f);
+    LoadModel(*carModel, kCarModel, 0.03f, -kQuarterTurn, 0.0f, 0.0f, loadAhead.get());
+    LoadModel(*finishLineModel, kFinishLineModel, 0.65f, 0.0f, -kQuarterTurn, 0.0f, loadAhead.get());
 
     CreateTrack();
     CreateFloaties();
@@ -173,9 +173,9 @@ void Application::LoadShaderPrograms()
 
 void Application::CreateTerrain()
 {
-    auto map = LoadTexture(kTerrainMap);
-    auto grass = LoadTexture(kGrass);
-    auto dirt = LoadTexture(kDirt);
+    auto map = LoadTexture(kTerrainMap, loadAhead.get());
+    auto grass = LoadTexture(kGrass, loadAhead.get());
+    auto dirt = LoadTexture(kDirt, loadAhead.get());
     const std::vector<TerrainLayer> layers = {{grass, 50.0f}, {dirt, 50.0f}};
     // 40-unit tiles: a street lamp's or a car lamp's reach (20) spans a few of them.
     constexpr float kGroundSize = 2000.0f;
@@ -190,7 +190,7 @@ void Application::CreateTerrain()
 
 void Application::CreateTrack()
 {
-    auto road = LoadTexture(kRoad);
+    auto road = LoadTexture(kRoad, loadAhead.get());
     path = BuildCoursePath();
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
@@ -202,14 +202,14 @@ void Application::CreateTrack()
 void Application::CreateFloaties()
 {
     auto mesh = CreateTorusMesh(4.0f, 6.0f);
-    auto texture = LoadTexture(kFloaty);
+    auto texture = LoadTexture(kFloaty, loadAhead.get());
     floaties = std::make_shared<ObjectGroupRenderer>((*programs)[6], mesh, nullptr, texture, FloatyTransforms(*path),
                                                      DrawTexturedMesh);
 }
 
 void Application::CreateStreetLights()
 {
-    LoadModel(*streetLightModel, kStreetLightModel, 8.0f, 0.0f, 0.0f, 0.0f);
+    LoadModel(*streetLightModel, kStreetLightModel, 8.0f, 0.0f, 0.0f, 0.0f, loadAhead.get());
     const PointLight lampTemplate = StreetLampTemplate();
     const StreetLightLayout layout = PlaceStreetLights(*path);
     for (const glm::vec3& position : layout.lampPositions) {
@@ -234,7 +234,7 @@ void Application::CreateRain()
     settings.sizeGenerator = FloatGeneratorSettings{1, 0.0f, 0.05f, 0.08f};
     settings.speedGenerator = FloatGeneratorSettings{1, 0.0f, 30.0f, 35.0f};
     settings.mesh = CreatePyramidMesh(0.8f, 4.0f);
-    settings.texture = LoadTexture(kRainDrop);
+    settings.texture = LoadTexture(kRainDrop, loadAhead.get());
     settings.spawnShape = std::make_shared<RectangleShape>(10.0f, 10.0f);
     settings.lifetime = 2.0f;
 
@@ -246,6 +246,6 @@ void Application::CreateRain()
 
 void Application::CreateCoins()
 {
-    LoadModel(*coinModel, kCoinModel, 0.7f, kQuarterTurn, 0.0f, 0.0f);
+    LoadModel(*coinModel, kCoinModel, 0.7f, kQuarterTurn, 0.0f, 0.0f, loadAhead.get());
     coins = std::make_shared<CoinController>(coinModel, path, CoinPlacements(), player, (*programs)[3]);
 }

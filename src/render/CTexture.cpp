@@ -39,10 +39,10 @@ void CTexture::Release()
     sampler = 0;
 }
 
-bool CTexture::Load(const std::string& fileName)
+bool CTexture::Load(const std::string& fileName, PreparedFiles* prepared)
 {
     ImageFile image;
-    if (!image.Open(fileName))
+    if (!image.Open(fileName, prepared))
         return false;
 
     FIBITMAP* pixels = image.bitmap;

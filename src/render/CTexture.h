@@ -7,6 +7,8 @@
 
 #include <string>
 
+class PreparedFiles;
+
 class CTexture {
 public:
     CTexture() = default;
@@ -14,8 +16,9 @@ public:
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;
 
-    // Decodes the file and uploads it with mipmaps; true on success.
-    bool Load(const std::string& fileName);
+    // Decodes the file (or takes it from `prepared`) and uploads it with
+    // mipmaps; true on success.
+    bool Load(const std::string& fileName, PreparedFiles* prepared = nullptr);
     // format: GL_BGR/GL_RGB (24 bits), GL_BGRA/GL_RGBA (32 bits), or for 8-bit
     // one-channel data GL_RED, GL_DEPTH_COMPONENT (value in red) or GL_LUMINANCE (grey).
     void CreateFromData(const void* pixels, int width, int height, int bpp, GLenum format, bool generateMipmaps);

@@ -25,10 +25,10 @@ void ReportFace(const char* format, const std::string& fileName)
 } // namespace
 
 bool CubeMapTexture::LoadFaceData(const std::string& fileName, std::vector<unsigned char>& data, int& width,
-                                  int& height, int& bpp)
+                                  int& height, int& bpp, PreparedFiles* prepared)
 {
     ImageFile image;
-    const bool opened = image.Open(fileName);
+    const bool opened = image.Open(fileName, prepared);
     faceReported = image.reported;
     if (!opened)
         return false;
@@ -43,7 +43,8 @@ bool CubeMapTexture::LoadFaceData(const std::string& fileName, std::vector<unsig
 }
 
 void CubeMapTexture::Create(const std::string& posX, const std::string& negX, const std::string& posY,
-                            const std::string& negY, const std::string& posZ, const std::string& negZ)
+                            const std::string& negY, const std::string& posZ, const std::string& negZ,
+                            PreparedFiles* prepared)
 {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
@@ -53,7 +54,7 @@ void CubeMapTexture::Create(const std::string& posX, const std::string& negX, co
     const Face* reference = nullptr;
     for (int i = 0; i < 6; ++i) {
         Face& face = faces[i];
-        face.usable = LoadFaceData(*names[i], face.data, face.width, face.height, face.bpp);
+        face.usable = LoadFaceData(*names[i], face.data, face.width, face.height, face.bpp, prepared);
         if (!face.usable && !faceReported)
             ReportFace("Cannot load image\n%s\n", *names[i]);
         if (face.usable && !reference)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class PreparedFiles;
+
 class CubeMapTexture {
 public:
     CubeMapTexture() = default;
@@ -14,12 +16,13 @@ public:
     CubeMapTexture(const CubeMapTexture&) = delete;
     CubeMapTexture& operator=(const CubeMapTexture&) = delete;
 
-    // Files in the order +X, -X, +Y, -Y, +Z, -Z.
+    // Files in the order +X, -X, +Y, -Y, +Z, -Z; each taken from `prepared` when it has it.
     void Create(const std::string& posX, const std::string& negX, const std::string& posY,
-                const std::string& negY, const std::string& posZ, const std::string& negZ);
+                const std::string& negY, const std::string& posZ, const std::string& negZ,
+                PreparedFiles* prepared = nullptr);
     // Decodes one face: its padded rows (bottom first), size and bits per pixel.
     bool LoadFaceData(const std::string& fileName, std::vector<unsigned char>& data, int& width, int& height,
-                      int& bpp);
+                      int& bpp, PreparedFiles* prepared = nullptr);
     void Bind(int unit) const;
 
     GLuint texture = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NativePath.h"
-#include "render/LoadAhead.h"
+#include "render/PreparedFiles.h"
 
 #include <cstdio>
 
@@ -75,11 +75,11 @@ FIBITMAP* ImageFile::DecodeQuietly(const std::string& fileName)
     return bitmap;
 }
 
-bool ImageFile::Open(const std::string& fileName)
+bool ImageFile::Open(const std::string& fileName, PreparedFiles* prepared)
 {
     Close();
     reported = false;
-    bitmap = LoadAhead::TakeImage(fileName);
+    bitmap = prepared ? prepared->TakeImage(fileName) : nullptr;
     if (bitmap)
         return true;
 

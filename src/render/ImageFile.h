@@ -8,6 +8,8 @@
 
 #include <string>
 
+class PreparedFiles;
+
 class ImageFile {
 public:
     ImageFile() = default;
@@ -15,7 +17,8 @@ public:
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
 
-    bool Open(const std::string& fileName);
+    // Takes the image from `prepared` when it has it ready.
+    bool Open(const std::string& fileName, PreparedFiles* prepared = nullptr);
     void Close();
 
     // The decoded image or null; `unreadable` when the type is known but

@@ -9,24 +9,15 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-LoadAhead* active = nullptr; // asked only from the thread that made it
-
-} // namespace
-
 LoadAhead::LoadAhead(const std::vector<File>& files)
 {
     for (const File& file : files)
         AddEntry(file.name, file.model);
-    active = this;
     worker = std::thread([this] { Work(); });
 }
 
 LoadAhead::~LoadAhead()
 {
-    if (active == this)
-        active = nullptr;
     {
         std::lock_guard<std::mutex> hold(mutex);
         stopping = true;
@@ -104,10 +95,8 @@ LoadAhead::Entry* LoadAhead::Ready(const std::string& fileName, bool model, std:
 
 FIBITMAP* LoadAhead::TakeImage(const std::string& fileName)
 {
-    if (!active)
-        return nullptr;
-    std::unique_lock<std::mutex> lock(active->mutex);
-    Entry* entry = active->Ready(fileName, false, lock);
+    std::unique_lock<std::mutex> lock(mutex);
+    Entry* entry = Ready(fileName, false, lock);
     if (!entry)
         return nullptr;
     FIBITMAP* bitmap = entry->bitmap;
@@ -117,9 +106,7 @@ FIBITMAP* LoadAhead::TakeImage(const std::string& fileName)
 
 std::unique_ptr<Assimp::Importer> LoadAhead::TakeModel(const std::string& fileName)
 {
-    if (!active)
-        return nullptr;
-    std::unique_lock<std::mutex> lock(active->mutex);
-    Entry* entry = active->Ready(fileName, true, lock);
+    std::unique_lock<std::mutex> lock(mutex);
+    Entry* entry = Ready(fileName, true, lock);
     return entry ? std::move(entry->importer) : nullptr;
 }

@@ -2,11 +2,14 @@
 // Image and model files the scene set-up is about to read, decoded on a worker
 // thread while the window and the GL context are made (loading Mesa's driver
 // keeps the main thread busy for a good part of start-up). The set-up still
-// opens every file itself, in its own order: ImageFile and OpenAssetImportMesh
-// ask here first and take the ready result. Only a file that decoded without a
-// word is kept; anything FreeImage warned about, or that failed, is read again
-// on the main thread, so every message and box comes where and as it always did.
-// One instance at a time is asked; its thread is joined when it goes.
+// opens every file itself, in its own order: the readers it hands this to (as
+// PreparedFiles) ask here first and take the ready result. Only a file that
+// decoded without a word is kept; anything FreeImage warned about, or that
+// failed, is read again on the main thread, so every message and box comes
+// where and as it always did.
+// Asked from the thread that made it; its worker is joined when it goes.
+#include "render/PreparedFiles.h"
+
 #include <FreeImage.h>
 
 #include <condition_variable>
@@ -21,7 +24,7 @@ namespace Assimp {
 class Importer;
 }
 
-class LoadAhead {
+class LoadAhead : public PreparedFiles {
 public:
     struct File {
         std::string name; // as the game writes it, with backslashes
@@ -29,15 +32,13 @@ public:
     };
     // In the order the set-up reads them; a model's textures follow it once it is read.
     explicit LoadAhead(const std::vector<File>& files);
-    ~LoadAhead();
+    ~LoadAhead() override;
     LoadAhead(const LoadAhead&) = delete;
     LoadAhead& operator=(const LoadAhead&) = delete;
 
-    // The decoded image, now the caller's, or null when the caller must read it
-    // itself. Waits when the file is listed but not decoded yet.
-    static FIBITMAP* TakeImage(const std::string& fileName);
-    // The importer holding the read model (with its scene), or null as above.
-    static std::unique_ptr<Assimp::Importer> TakeModel(const std::string& fileName);
+    // Each waits when the file is listed but not read yet.
+    FIBITMAP* TakeImage(const std::string& fileName) override;
+    std::unique_ptr<Assimp::Importer> TakeModel(const std::string& fileName) override;
 
 private:
     struct Entry {

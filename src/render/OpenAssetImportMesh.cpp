@@ -4,8 +4,8 @@
 #include "platform/NativePath.h"
 #include "render/CurrentContext.h"
 #include "render/GLStateCache.h"
-#include "render/LoadAhead.h"
 #include "render/Mesh.h"
+#include "render/PreparedFiles.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -100,10 +100,10 @@ std::vector<std::string> OpenAssetImportMesh::TextureFiles(const aiScene* scene,
     return files;
 }
 
-bool OpenAssetImportMesh::Load(const std::string& fileName)
+bool OpenAssetImportMesh::Load(const std::string& fileName, PreparedFiles* prepared)
 {
     Release();
-    std::unique_ptr<Assimp::Importer> importer = LoadAhead::TakeModel(fileName);
+    std::unique_ptr<Assimp::Importer> importer = prepared ? prepared->TakeModel(fileName) : nullptr;
     const aiScene* scene = importer ? importer->GetScene() : nullptr;
     if (!scene) {
         importer = std::make_unique<Assimp::Importer>();
@@ -117,10 +117,10 @@ bool OpenAssetImportMesh::Load(const std::string& fileName)
         parts.clear();
         return false;
     }
-    return BuildFromScene(scene, fileName);
+    return BuildFromScene(scene, fileName, prepared);
 }
 
-bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string& fileName)
+bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string& fileName, PreparedFiles* prepared)
 {
     for (size_t i = scene->mNumMeshes; i < parts.size(); ++i)
         DeletePartBuffers(parts[i]);
@@ -131,7 +131,7 @@ bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string
     CurrentGLState().BindVertexArray(vao);
     for (unsigned i = 0; i < scene->mNumMeshes; ++i)
         BuildPart(i, scene->mMeshes[i]);
-    return LoadMaterials(scene, fileName);
+    return LoadMaterials(scene, fileName, prepared);
 }
 
 void OpenAssetImportMesh::BuildPart(unsigned index, const aiMesh* mesh)
@@ -183,7 +183,7 @@ void OpenAssetImportMesh::BuildPart(unsigned index, const aiMesh* mesh)
                  indices.data(), GL_STATIC_DRAW);
 }
 
-bool OpenAssetImportMesh::LoadMaterials(const aiScene* scene, const std::string& fileName)
+bool OpenAssetImportMesh::LoadMaterials(const aiScene* scene, const std::string& fileName, PreparedFiles* prepared)
 {
     const std::string folder = ModelFolder(fileName);
     bool result = true;
@@ -194,7 +194,7 @@ bool OpenAssetImportMesh::LoadMaterials(const aiScene* scene, const std::string&
         std::string fullName;
         if (DiffuseTextureFile(material, folder, fullName)) {
             textures[i] = std::make_unique<CTexture>();
-            if (textures[i]->Load(fullName)) {
+            if (textures[i]->Load(fullName, prepared)) {
                 std::printf("Loaded texture '%s'\n", fullName.c_str());
             } else {
                 platform::ShowMessageBox("Error loading mesh texture", fullName, platform::MessageIcon::Error);

@@ -20,6 +20,7 @@ struct aiMaterial;
 namespace Assimp {
 class Importer;
 }
+class PreparedFiles;
 
 class OpenAssetImportMesh {
 public:
@@ -28,12 +29,13 @@ public:
     OpenAssetImportMesh(const OpenAssetImportMesh&) = delete;
     OpenAssetImportMesh& operator=(const OpenAssetImportMesh&) = delete;
 
-    // Set scale and rotations first; they are baked into the buffers here.
-    bool Load(const std::string& fileName);
+    // Set scale and rotations first; they are baked into the buffers here. The
+    // model and its textures are taken from `prepared` when it has them.
+    bool Load(const std::string& fileName, PreparedFiles* prepared = nullptr);
     void Release();
-    bool BuildFromScene(const aiScene* scene, const std::string& fileName);
+    bool BuildFromScene(const aiScene* scene, const std::string& fileName, PreparedFiles* prepared = nullptr);
     void BuildPart(unsigned index, const aiMesh* mesh);
-    bool LoadMaterials(const aiScene* scene, const std::string& fileName);
+    bool LoadMaterials(const aiScene* scene, const std::string& fileName, PreparedFiles* prepared = nullptr);
 
     // Reads the file as Load does; the scene lives as long as the importer.
     static const aiScene* Read(Assimp::Importer& importer, const std::string& fileName);

@@ -52,10 +52,10 @@ std::vector<std::string> Skybox::FaceFiles()
     return files;
 }
 
-void Skybox::Create(float halfSize)
+void Skybox::Create(float halfSize, PreparedFiles* prepared)
 {
     const std::vector<std::string> faces = FaceFiles();
-    cubeMap.Create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+    cubeMap.Create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5], prepared);
 
     if (vao != 0) {
         CurrentGLState().Deleting(vao, false);

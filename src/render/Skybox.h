@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class PreparedFiles;
+
 class Skybox {
 public:
     Skybox() = default;
@@ -25,8 +27,9 @@ public:
     static constexpr int kVertexCount = 24;
     static constexpr int kTextureUnit = 10;
 
-    // Loads the six faces and builds the cube spanning -halfSize to halfSize.
-    void Create(float halfSize);
+    // Loads the six faces (taken from `prepared` when it has them) and builds
+    // the cube spanning -halfSize to halfSize.
+    void Create(float halfSize, PreparedFiles* prepared = nullptr);
     // The six face images, in the cube map's order (+X, -X, +Y, -Y, +Z, -Z).
     static std::vector<std::string> FaceFiles();
     void Render();

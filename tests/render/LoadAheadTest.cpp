@@ -32,6 +32,7 @@ TEST(LoadAhead, CleanImagesAreHandedOverAndTheRestReadAgainWhereOpened)
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = Rgba{uint8_t(i * 37), uint8_t(i * 11), uint8_t(i * 101), 255};
     ASSERT_TRUE(rendertest::WriteImage(folder.Native("good.png"), 64, 64, 24, noise, FIF_PNG));
+    ASSERT_TRUE(rendertest::WriteImage(folder.Native("opened.png"), 64, 64, 24, noise, FIF_PNG));
     ASSERT_TRUE(rendertest::WriteImage(folder.Native("whole.jpg"), 64, 64, 24, noise, FIF_JPEG));
     const std::string jpeg = rendertest::ReadText(folder.Native("whole.jpg"));
     folder.Write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
@@ -39,23 +40,30 @@ TEST(LoadAhead, CleanImagesAreHandedOverAndTheRestReadAgainWhereOpened)
 
     testing::internal::CaptureStderr();
     {
-        LoadAhead ahead({{folder.Game("good.png")}, {folder.Game("cut.jpg")}, {folder.Game("broken.png")}});
-        FIBITMAP* good = LoadAhead::TakeImage(folder.Game("good.png"));
+        LoadAhead ahead({{folder.Game("good.png")},
+                         {folder.Game("cut.jpg")},
+                         {folder.Game("broken.png")},
+                         {folder.Game("opened.png")}});
+        FIBITMAP* good = ahead.TakeImage(folder.Game("good.png"));
         ASSERT_NE(good, nullptr);
         EXPECT_EQ(FreeImage_GetWidth(good), 64u);
         FreeImage_Unload(good);
         // Asked once only: a second set-up reads the file itself.
-        EXPECT_EQ(LoadAhead::TakeImage(folder.Game("good.png")), nullptr);
-        EXPECT_EQ(LoadAhead::TakeImage(folder.Game("unlisted.png")), nullptr);
+        EXPECT_EQ(ahead.TakeImage(folder.Game("good.png")), nullptr);
+        EXPECT_EQ(ahead.TakeImage(folder.Game("unlisted.png")), nullptr);
         // Both decoded on the worker by now (each take waits for its file); neither spoke.
-        EXPECT_EQ(LoadAhead::TakeImage(folder.Game("broken.png")), nullptr);
+        EXPECT_EQ(ahead.TakeImage(folder.Game("broken.png")), nullptr);
+        // An image file handed the files takes its image from them.
+        ImageFile opened;
+        EXPECT_TRUE(opened.Open(folder.Game("opened.png"), &ahead));
+        EXPECT_EQ(ahead.TakeImage(folder.Game("opened.png")), nullptr) << "taken by the open";
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(recorder.messages.empty());
 
         testing::internal::CaptureStderr();
         ImageFile cut, broken;
-        EXPECT_TRUE(cut.Open(folder.Game("cut.jpg"))); // the decoder fills the rest with grey
-        EXPECT_FALSE(broken.Open(folder.Game("broken.png")));
+        EXPECT_TRUE(cut.Open(folder.Game("cut.jpg"), &ahead)); // the decoder fills the rest with grey
+        EXPECT_FALSE(broken.Open(folder.Game("broken.png"), &ahead));
     }
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_GE(Count(errors, folder.Game("cut.jpg")), 1u) << errors;
@@ -75,16 +83,16 @@ TEST(LoadAhead, ModelsAreReadWithTheTexturesTheirMaterialsName)
     folder.Write("bad.fbx", "; FBX 7.4.0 project file\nthis is not a model {{{\n");
 
     LoadAhead ahead({{folder.Game("box/box.obj"), true}, {folder.Game("bad.fbx"), true}});
-    const std::unique_ptr<Assimp::Importer> box = LoadAhead::TakeModel(folder.Game("box/box.obj"));
+    const std::unique_ptr<Assimp::Importer> box = ahead.TakeModel(folder.Game("box/box.obj"));
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->GetScene(), nullptr);
     EXPECT_EQ(box->GetScene()->mMeshes[0]->mNumFaces, 1u);
-    FIBITMAP* skin = LoadAhead::TakeImage(folder.Game("box/skin.png"));
+    FIBITMAP* skin = ahead.TakeImage(folder.Game("box/skin.png"));
     EXPECT_NE(skin, nullptr);
     if (skin)
         FreeImage_Unload(skin);
     // A model that does not read is left for the set-up, whose box names assimp's reason.
-    EXPECT_EQ(LoadAhead::TakeModel(folder.Game("bad.fbx")), nullptr);
+    EXPECT_EQ(ahead.TakeModel(folder.Game("bad.fbx")), nullptr);
     EXPECT_TRUE(recorder.messages.empty());
 }
 
