@@ -451,6 +451,13 @@ def read_text(path, geometry, colour, fuzz="15%"):
     return " ".join(out.replace("\u2019", "'").replace("\u2018", "'").split()).strip(" .,:;|_-")
 
 
+def reads_as(text, expected):
+    """Whether OCR's reading of a line is `expected`, case and spaces aside:
+    tesseract takes this face's capitals for small letters at times ("ReStart"),
+    and a frozen picture would repeat the misreading on every screenshot."""
+    return "".join(text.split()).lower() == "".join(expected.split()).lower()
+
+
 def read_outlined_text(path, geometry):
     """On-screen text read by its dark outline where its fill cannot be told
     from what is behind it (white letters on a white clear colour): the green

@@ -35,8 +35,8 @@ import time
 
 from broken_content import message_lines
 from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, horizon, key_down, key_up,
-                         mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, screenshot,
-                         wait_for, WaitFailed)
+                         mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, reads_as,
+                         screenshot, wait_for, WaitFailed)
 
 # Coins a lap collects: hands off every coin less than 0.8 from the centre line,
 # held left (offset 2.5) or right (-2.5) those less than 0.8 from the limit.
@@ -290,14 +290,15 @@ def end_screen(run, expected, label, best, new_best):
     wait_for(lambda: colour_fraction(run.shot("waiting-" + label), TITLE_LINE, GREEN) >= 0.05,
              LAP, "%s: the end screen" % label, 1.0, run.game)
     screen = run.shot("end-" + label)
-    title = read_text(screen, TITLE_LINE, GREEN)
-    # Two readings of the score, by its fill and by its outline: OCR takes a
-    # lone 9 on the fill for "Gg" at times, rarely on both.
+    # Each line read by its fill and by its outline: the end screen stands still,
+    # so one reading's mistake would repeat on every screenshot.
+    titles = [read_text(screen, TITLE_LINE, GREEN), read_outlined_text(screen, TITLE_LINE)]
+    # OCR takes a lone 9 on the fill for "Gg" at times, rarely on both readings.
     scores = [read_text(screen, SCORE_LINE, CYAN), read_outlined_text(screen, SCORE_LINE)]
-    hint = read_text(screen, HINT_LINE, YELLOW)
+    hints = [read_text(screen, HINT_LINE, YELLOW), read_outlined_text(screen, HINT_LINE)]
     coins = run.coins_shown("end-count-" + label)
-    if title != "Finished" or hint != "Press 'R' to Restart":
-        fail("%s: end screen reads %r / %r" % (label, title, hint))
+    if not any(reads_as(t, "Finished") for t in titles) or not any(reads_as(h, "Press 'R' to Restart") for h in hints):
+        fail("%s: end screen reads %r / %r" % (label, titles, hints))
     read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)\W*", score) for score in scores) if m]
     if expected not in read or coins != expected:
         fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
