@@ -41,7 +41,8 @@ std::optional<GhostLap::Pose> GhostLap::At(double lapMs) const
 {
     if (lapMs > ends.back().lapMs)
         return std::nullopt;
-    if (lapMs <= 0.0)
+    // A time that is not a number stands at the start too, never between frames.
+    if (!(lapMs > 0.0))
         return ends.front().pose;
     const auto after = std::lower_bound(ends.begin(), ends.end(), lapMs,
                                         [](const FrameEnd& end, double ms) { return end.lapMs < ms; });
