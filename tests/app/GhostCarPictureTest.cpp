@@ -19,14 +19,15 @@ using scenetest::kWidth;
 
 namespace {
 
-// 10 s: steering left for its first 0.5 s, to the road's left edge, then straight on.
-std::shared_ptr<const LapRecording> FixedLap()
+// 10 s: steering left for its first `leftFrames` x 25 ms (20: 0.5 s, to the
+// road's left edge), then straight on.
+std::shared_ptr<const LapRecording> FixedLap(int leftFrames = 20)
 {
     auto lap = std::make_shared<LapRecording>();
     for (int i = 0; i < 400; ++i) {
         LapRecording::Frame frame;
         frame.frameMs = 25.0f;
-        frame.held = i < 20 ? platform::KeyBit(platform::Key::Left) : 0;
+        frame.held = i < leftFrames ? platform::KeyBit(platform::Key::Left) : 0;
         lap->frames.push_back(frame);
     }
     return lap;
@@ -122,6 +123,9 @@ TEST_F(GhostPicture, TheGhostShowsWhereTheBestLapWasAtThisMomentOfTheLap)
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_TRUE);
+
+    app->bestLap = FixedLap(0);
+    EXPECT_FALSE(Frame() == with) << "a new best lap, a new line to follow";
 }
 
 TEST_F(GhostPicture, NoGhostWhereItIsNotToBeDrawn)
