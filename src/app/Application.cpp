@@ -4,6 +4,7 @@
 #include "app/FrameTimer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "render/Camera.h"
@@ -40,6 +41,7 @@ Application::~Application()
 void Application::TearDownScene()
 {
     sceneReady = false;
+    ghost.reset();
     cameraController.reset();
     coins.reset();
     player.reset();

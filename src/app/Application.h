@@ -28,6 +28,7 @@ class DirectionalLight;
 class FrameScaler;
 class FramePicture;
 class FrameTimer;
+class GhostCar;
 class LapRecording;
 class LoadAhead;
 class ObjectGroupRenderer;
@@ -161,6 +162,8 @@ public:
     // the updates that moved the race since it started. The ghost stands where
     // the best lap stood after as much of its own time.
     double lapMs = 0.0;
+    // Drives `bestLap` beside the car; made by the first frame that shows it.
+    std::unique_ptr<GhostCar> ghost;
 
     // F12 asks for the next frame shown to be kept as a picture.
     bool screenshotWanted = false;

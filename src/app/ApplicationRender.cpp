@@ -1,5 +1,5 @@
 // One frame: every opaque scene object in a fixed order, the sky box round the
-// eye, the rain, the finish line at the end of the course, the on-screen text,
+// eye, the best lap's ghost car, the rain, the finish line at the end of the course, the on-screen text,
 // the swap. Each object's Render makes its own program current, sets its own
 // uniforms and leaves the frame's model-view stack as it found it.
 //
@@ -14,6 +14,7 @@
 #include "app/Application.h"
 
 #include "gameplay/CoinController.h"
+#include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightSlotPrograms.h"
 #include "render/Camera.h"
@@ -174,6 +175,13 @@ void Application::Render()
     skybox->Render();
     main.SetUniform("renderSkybox", 0);
     modelView.Pop();
+
+    // The best lap's ghost sees through to everything opaque and the sky; the rain falls over it.
+    if (settings.ghost && bestLap && !finished) {
+        if (!ghost)
+            ghost = std::make_unique<GhostCar>(path, carModel);
+        ghost->Render(bestLap, lapMs, view, *camera);
+    }
 
     rain->Render(modelView, *camera);
 

@@ -10,6 +10,7 @@
 #include "app/AudioPlayer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/FrameSteps.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
 #include "lighting/PointLight.h"
@@ -18,17 +19,11 @@
 #include "scenery/ParticleSystem.h"
 #include "track/Path.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr float kNightSunLevel = 0.3f;
 constexpr float kDaySunLevel = 1.0f;
 constexpr float kRestartDistance = 10.0f;
-// The car's move in one frame longer than this is split into equal steps no
-// longer than it, each followed by the coin check: a 3-unit jump could carry the
-// car over a coin's pick-up window (1.5 either side) without ever being inside it.
-constexpr float kLongestStepMs = 100.0f;
 
 // H, once per press. Night dims the sun, alpha included, and lights the street
 // lamps; day undoes both.
@@ -105,17 +100,11 @@ bool PastTheEnd(const Application& app)
 // here; the last is checked where a frame of one step always was, after the camera.
 void DriveInSteps(Application& app, float frameMs)
 {
-    const int steps = frameMs > kLongestStepMs ? static_cast<int>(std::ceil(frameMs / kLongestStepMs)) : 1;
-    const float stepMs = frameMs / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-        if (i > 0) {
-            if (app.coins)
-                app.coins->CheckPickUp();
-            if (PastTheEnd(app))
-                break;
-        }
-        app.player->Update(stepMs);
-    }
+    FrameSteps(frameMs).Drive(*app.player, [&app] {
+        if (app.coins)
+            app.coins->CheckPickUp();
+        return !PastTheEnd(app);
+    });
 }
 
 } // namespace
