@@ -13,6 +13,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
+#include "render/TextImage.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
 #include "scenery/Terrain.h"
@@ -59,6 +60,7 @@ void Application::TearDownScene()
         delete *model;
         *model = nullptr;
     }
+    hudLines.reset();
     delete font;
     font = nullptr;
     if (programs) {
