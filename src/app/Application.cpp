@@ -14,6 +14,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
+#include "render/TextImage.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
 #include "scenery/Terrain.h"
@@ -61,6 +62,7 @@ void Application::TearDownScene()
         delete *model;
         *model = nullptr;
     }
+    hudLines.reset();
     delete font;
     font = nullptr;
     if (programs) {

@@ -41,6 +41,7 @@ class ShaderProgram;
 class Skybox;
 class Terrain;
 class TextFont;
+class TextImage;
 class Track;
 
 class Application {
@@ -89,6 +90,12 @@ public:
     Camera* camera = nullptr;
     std::vector<ShaderProgram*>* programs = nullptr;
     TextFont* font = nullptr;
+    // The race's on-screen lines (the coin count, the end screen's), each kept
+    // as a picture while it reads the same; made by the scene's first frame,
+    // and used when the text's programs have both their stages.
+    static constexpr int kHudLines = 5;
+    std::unique_ptr<TextImage[]> hudLines;
+    bool hudPictures = false;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;

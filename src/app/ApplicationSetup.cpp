@@ -38,7 +38,8 @@ namespace {
 constexpr float kQuarterTurn = 1.5707964f;
 
 // Vertex then fragment stage of each program, in program-index order:
-// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light.
+// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light,
+// 7 text image.
 const char* const kShaderFiles[] = {
     "mainShader.vert",        "mainShader.frag",
     "textShader.vert",        "textShader.frag",
@@ -47,6 +48,7 @@ const char* const kShaderFiles[] = {
     "textOutlineShader.vert", "textOutlineShader.frag",
     "terrainShader.vert",     "terrainShader.frag",
     "basicLightShader.vert",  "basicLightShader.frag",
+    "textImageShader.vert",   "textImageShader.frag",
 };
 
 // The files the set-up reads, named once for the reading and for the reading ahead.

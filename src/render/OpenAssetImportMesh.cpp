@@ -10,6 +10,7 @@
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -119,6 +120,7 @@ bool OpenAssetImportMesh::Load(const std::string& fileName)
         for (ModelPart& part : parts)
             DeletePartBuffers(part);
         parts.clear();
+        reach = 0.0f;
         return false;
     }
     return BuildFromScene(scene, fileName);
@@ -133,6 +135,7 @@ bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
+    reach = 0.0f;
     for (unsigned i = 0; i < scene->mNumMeshes; ++i)
         BuildPart(i, scene->mMeshes[i]);
     return LoadMaterials(scene, fileName);
@@ -155,6 +158,7 @@ void OpenAssetImportMesh::BuildPart(unsigned index, const aiMesh* mesh)
     for (unsigned k = 0; k < mesh->mNumVertices; ++k) {
         const aiVector3D& p = mesh->mVertices[k];
         vertices[k].position = glm::vec3(place * glm::vec4(p.x, p.y, p.z, 1.0f));
+        reach = std::max(reach, glm::length(vertices[k].position));
         // The import flips v and this flips it back: the stored v is the file's.
         const float u = uvs ? uvs[k].x : 0.0f;
         const float v = uvs ? uvs[k].y : 0.0f;

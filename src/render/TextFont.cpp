@@ -10,6 +10,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +159,27 @@ std::vector<TextFont::Placement> TextFont::Layout(const std::string& text, int x
     return placements;
 }
 
+TextFont::PixelBox TextFont::QuadBounds(std::string_view text, int size) const
+{
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool any = false;
+    ForEachGlyph(text, 0, 0, size, [&](const Placement& p) {
+        const float left = static_cast<float>(p.x);
+        const float right = left + static_cast<float>(glyphs[p.code].width) * p.scale;
+        const float bottom = static_cast<float>(p.y) - static_cast<float>(descent[p.code]) * p.scale;
+        const float top = bottom + static_cast<float>(glyphs[p.code].height) * p.scale;
+        x0 = any ? std::min(x0, left) : left;
+        x1 = any ? std::max(x1, right) : right;
+        y0 = any ? std::min(y0, bottom) : bottom;
+        y1 = any ? std::max(y1, top) : top;
+        any = true;
+    });
+    if (!any)
+        return {};
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
+            static_cast<int>(std::ceil(y1))};
+}
+
 glm::mat4 TextFont::GlyphMatrix(const Placement& placement)
 {
     glm::mat4 m = glm::translate(glm::mat4(1.0f),
@@ -174,7 +197,7 @@ void TextFont::Print(std::string_view text, int x, int y, int size)
     glBindVertexArray(vao);
     program->SetUniform("sampler0", 0);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ForEachGlyph(text, x, y, size, [this](const Placement& placement) {
         glyphs[placement.code].Bind(0);
         program->SetUniform("matrices.modelViewMatrix", GlyphMatrix(placement));

@@ -35,7 +35,7 @@ TEST_F(SceneTest, AFrameLeavesTheStateTheNextOneExpects)
     EXPECT_EQ(depthWrites, GL_TRUE);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), (*app->programs)[4]->handle);
+    EXPECT_EQ(static_cast<GLuint>(current), (*app->programs)[7]->handle);
 }
 
 TEST_F(SceneTest, TheFinishLineStandsAtTheEndOfTheCourseWithTheFirstMaterial)

@@ -63,6 +63,12 @@ inline Application& SceneApp(testsupport::MessageRecorder& recorder)
         for (LightSlotPrograms* sized : {app.terrain->slotPrograms.get(), app.track->slotPrograms.get()})
             while (sized && sized->BuildNext()) {
             }
+        // The first frame prints the on-screen text straight; one HUD drawn now
+        // lets every picture show the text as the frames after it draw it.
+        {
+            testsupport::OffscreenTarget target(kWidth, kHeight);
+            app.RenderHUD();
+        }
         SetUpMessages().assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
         SetUpPose() = Pose{app.camera->position, app.camera->viewPoint, app.camera->upVector};
         app.sceneReady = false;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,20 @@ inline bool BuildProgram(const TempFolder& folder, ShaderProgram& program, const
     program.Attach(vertex);
     program.Attach(fragment);
     return program.Link();
+}
+
+// The game's program from resources/shaders/<stem>.vert and .frag, linked or not.
+inline std::unique_ptr<ShaderProgram> GameProgram(const std::string& stem)
+{
+    Shader vertex, fragment;
+    vertex.Load("resources\\shaders\\" + stem + ".vert", GL_VERTEX_SHADER);
+    fragment.Load("resources\\shaders\\" + stem + ".frag", GL_FRAGMENT_SHADER);
+    auto program = std::make_unique<ShaderProgram>();
+    program->Create();
+    program->Attach(vertex);
+    program->Attach(fragment);
+    program->Link();
+    return program;
 }
 
 // A square of side 2 in the z = 0 plane facing +z, texture coordinates 0 to 1,

@@ -1,8 +1,9 @@
 // The font: glyph images and quads, the layout of printed text (with its
 // integer truncations), and drawing with the real font and text programs.
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/TextFont.h"
+
+#include "RenderFixtures.h"
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
@@ -149,20 +150,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        outline = LoadProgram("textOutlineShader");
-    }
-
-    static std::unique_ptr<ShaderProgram> LoadProgram(const std::string& name)
-    {
-        Shader vertex, fragment;
-        vertex.Load("resources\\shaders\\" + name + ".vert", GL_VERTEX_SHADER);
-        fragment.Load("resources\\shaders\\" + name + ".frag", GL_FRAGMENT_SHADER);
-        auto program = std::make_unique<ShaderProgram>();
-        program->Create();
-        program->Attach(vertex);
-        program->Attach(fragment);
-        program->Link();
-        return program;
+        outline = rendertest::GameProgram("textOutlineShader");
     }
 
     // Prints `text` at (x, y) on a cleared black target, with the outline program.
