@@ -2,8 +2,11 @@
 
 #include "app/AudioPlayer.h"
 #include "app/FrameTimer.h"
+#include "files/BestLapFile.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/LapPlayback.h"
+#include "gameplay/LapRecorder.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "render/Camera.h"
@@ -20,6 +23,8 @@
 #include "track/Track.h"
 
 #include "platform/Clock.h"
+
+#include <utility>
 
 Application& Application::GetInstance()
 {
@@ -40,6 +45,9 @@ Application::~Application()
 void Application::TearDownScene()
 {
     sceneReady = false;
+    playback.reset();
+    replayPacer = ReplayPacer();
+    recorder.reset();
     cameraController.reset();
     coins.reset();
     player.reset();
@@ -103,6 +111,10 @@ int Application::Run()
         return 1;
     window.PaceSwapsToDisplay();
     Initialise();
+    if (lapToReplay) {
+        StartReplay(std::move(*lapToReplay));
+        lapToReplay.reset();
+    }
     if (startFullScreen != window.IsFullScreen())
         window.ToggleFullScreen();
     timer->Start();
@@ -132,7 +144,7 @@ int Application::MainLoop()
             if (!timer)
                 timer = new FrameTimer();
             timer->Start();
-            Update();
+            Advance();
             window.BeginFrame();
             Render();
             frameTime = timer->Elapsed();
@@ -172,7 +184,8 @@ void Application::HandleEvent(const platform::Event& event)
         }
         else if (event.key == platform::KeyCode::F12 && !event.repeat)
             screenshotWanted = true;
-        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused)
+        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused &&
+                 !playback)
             audio->PlayEventSound();
         break; // every other key is swallowed
     default:
