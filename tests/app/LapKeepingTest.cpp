@@ -179,6 +179,7 @@ TEST_F(LapKeeping, AnUnreadableBestReplayIsSetAsideNotLost)
     DriveALap(100.0f, 0);
     ASSERT_TRUE(a.lastLap.setsBest);
     EXPECT_EQ(ReadFile(fs::path(bestFile.string() + ".broken")), "not a lap");
+    ASSERT_TRUE(a.bestLap);
     std::string error;
     EXPECT_EQ(ReplayFile::Read(bestFile, error), *a.bestLap) << error;
 }
