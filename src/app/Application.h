@@ -176,7 +176,8 @@ public:
     // best.replay, when the player's files are in use: read at start, written
     // when a lap sets a new best.
     std::unique_ptr<BestLapFile> bestLapFile;
-    // Day or night, with the sun's level and the street lamps to match.
+    // Switches to day or night, the sun's level and the street lamps with it;
+    // nothing when it is so already.
     void SetDay(bool day);
 
     // `--replay`: the lap, read before the window opens, that Run hands to

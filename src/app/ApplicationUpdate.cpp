@@ -123,13 +123,16 @@ void DriveInSteps(Application& app, float frameMs)
 
 void Application::SetDay(bool day)
 {
-    // Night dims the sun, alpha included, and lights the street lamps.
+    if (day == isDay)
+        return;
+    // Night dims the sun, alpha included, and lights the street lamps; day
+    // undoes both.
     isDay = day;
     if (sun)
         sun->color = glm::vec4(day ? kDaySunLevel : kNightSunLevel);
     for (const std::shared_ptr<PointLight>& lamp : streetLamps) {
         if (lamp)
-            lamp->isOn = day ? 0 : 1;
+            lamp->isOn = lamp->isOn <= 0 ? 1 : 0;
     }
 }
 

@@ -6,11 +6,14 @@
 #include "app/Application.h"
 #include "app/RulesScene.h"
 #include "files/BestLapFile.h"
+#include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/LapPlayback.h"
 #include "gameplay/LapRecorder.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ReplayFile.h"
+#include "lighting/DirectionalLight.h"
+#include "lighting/PointLight.h"
 #include "scenery/ParticleSystem.h"
 #include "track/Path.h"
 
@@ -62,6 +65,12 @@ protected:
         rain.spawnShape = std::make_shared<EmitterPoint>();
         rain.lifetime = 1.0f;
         scene.Build(rain);
+        // Street lamps of the test's own, off by day.
+        app().streetLamps.clear();
+        for (int i = 0; i < 3; ++i) {
+            app().streetLamps.push_back(std::make_shared<PointLight>());
+            app().streetLamps.back()->isOn = 0;
+        }
     }
 
     // The files of a player whose best so far is `best`, none if negative.
@@ -235,4 +244,23 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceAndKeepsNothing)
     EXPECT_EQ(a.bestLap, bestLap);
     EXPECT_EQ(ReadFile(bestFile), keptBest);
     EXPECT_EQ(ReadFile(folder.path / "records.toml"), keptRecords);
+}
+
+TEST_F(LapKeeping, AReplayStartsAsTheLapDid)
+{
+    Application& a = app();
+    LapRecording lap;
+    lap.start.isDay = false;
+    lap.start.lampsOn = false;
+    lap.start.viewIndex = 2;
+    lap.frames.resize(3);
+    for (LapRecording::Frame& frame : lap.frames)
+        frame.frameMs = 16.0f;
+    a.StartReplay(lap);
+    EXPECT_FALSE(a.isDay);
+    EXPECT_EQ(a.sun->color, glm::vec4(0.3f));
+    for (const std::shared_ptr<PointLight>& lamp : a.streetLamps)
+        EXPECT_EQ(lamp->isOn, 1);
+    EXPECT_EQ(a.player->leftLamp->isOn, 0);
+    EXPECT_EQ(a.cameraController->viewIndex, 2);
 }
