@@ -302,7 +302,10 @@ def end_screen(run, expected, label, best, new_best):
     coins = run.coins_shown("end-count-" + label)
     if title != "Finished" or hint != "Press 'R' to Restart":
         fail("%s: end screen reads %r / %r" % (label, title, hint))
-    read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)\W*", score) for score in scores) if m]
+    # The gap between the words is read as a stray mark at times ("YournScore:9"):
+    # the number is what counts.
+    read = [int(m.group(1)) for m in (re.fullmatch(r"Your.{0,2}Score: ?(\d+)\W*", score, re.IGNORECASE)
+                                      for score in scores) if m]
     if expected not in read or coins != expected:
         fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
     # Read by its fill and by its outline, as the score is.
