@@ -2,9 +2,12 @@
 
 #include "app/AudioPlayer.h"
 #include "app/FrameTimer.h"
+#include "files/BestLapFile.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/GhostCar.h"
+#include "gameplay/LapPlayback.h"
+#include "gameplay/LapRecorder.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "render/Camera.h"
@@ -22,6 +25,8 @@
 #include "track/Track.h"
 
 #include "platform/Clock.h"
+
+#include <utility>
 
 Application& Application::GetInstance()
 {
@@ -43,6 +48,9 @@ void Application::TearDownScene()
 {
     sceneReady = false;
     ghost.reset();
+    playback.reset();
+    replayPacer = ReplayPacer();
+    recorder.reset();
     cameraController.reset();
     coins.reset();
     player.reset();
@@ -107,6 +115,10 @@ int Application::Run()
         return 1;
     window.PaceSwapsToDisplay();
     Initialise();
+    if (lapToReplay) {
+        StartReplay(std::move(*lapToReplay));
+        lapToReplay.reset();
+    }
     if (startFullScreen != window.IsFullScreen())
         window.ToggleFullScreen();
     timer->Start();
@@ -136,7 +148,7 @@ int Application::MainLoop()
             if (!timer)
                 timer = new FrameTimer();
             timer->Start();
-            Update();
+            Advance();
             window.BeginFrame();
             Render();
             frameTime = timer->Elapsed();
@@ -176,7 +188,8 @@ void Application::HandleEvent(const platform::Event& event)
         }
         else if (event.key == platform::KeyCode::F12 && !event.repeat)
             screenshotWanted = true;
-        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused)
+        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused &&
+                 !playback)
             audio->PlayEventSound();
         break; // every other key is swallowed
     default:

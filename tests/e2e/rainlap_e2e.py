@@ -132,9 +132,10 @@ class Game:
     """The game started from `build_dir` (its working directory, with the
     binary and resources/ in it). Mesa writes every frame's duration to a log
     (invisibly): its first line says set-up is over and the first frame is on
-    screen, and its length counts the frames drawn since."""
+    screen, and its length counts the frames drawn since. `args` go on the
+    game's command line."""
 
-    def __init__(self, build_dir, env_extra=None):
+    def __init__(self, build_dir, env_extra=None, args=()):
         self.build_dir = build_dir
         self.windows = Windows()  # before the game starts: no map goes unseen
         self.window = None        # the game's own window, as an id string for the tools
@@ -153,7 +154,7 @@ class Game:
         env.update(env_extra or {})
         self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(["./rainlap"], cwd=build_dir, env=env,
+        self.proc = subprocess.Popen(["./rainlap"] + list(args), cwd=build_dir, env=env,
                                      stdout=self.stdout, stderr=self.stderr,
                                      preexec_fn=_die_with_parent)
 
