@@ -9,6 +9,8 @@
 #include "app/Application.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/LapRecorder.h"
+#include "gameplay/LapRecording.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
 #include "lighting/LightSlotPrograms.h"
@@ -101,8 +103,9 @@ protected:
     }
 
     // Day, the car on the start line, every coin back, no rain, the first view,
-    // the scene drawn at the frame's own size, no lap in the records yet, no pause,
-    // the settings as a first start has them.
+    // the scene drawn at the frame's own size, no lap in the records yet, no best
+    // lap kept (so no ghost) and none being recorded, no pause, the settings as a
+    // first start has them.
     void StartOfRace()
     {
         Application& a = *app;
@@ -110,6 +113,9 @@ protected:
         a.finished = false;
         a.records = Records{};
         a.lastLap = LapOutcome{};
+        a.bestLap.reset();
+        a.recorder.reset();
+        a.lapMs = 0.0;
         a.paused = false;
         a.pauseMenu.Open();
         a.settings = Settings{};
