@@ -187,7 +187,7 @@ void Application::Render()
     if (settings.ghost && bestLap && !finished) {
         if (!ghost)
             ghost = std::make_unique<GhostCar>(path, carModel);
-        ghost->Render(bestLap, lapMs, view, *camera);
+        ghost->Render(bestLap, lapMs, player->position, view, *camera);
     }
 
     rain->Render(modelView, *camera);

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +23,12 @@ const glm::vec3 kTint(0.55f, 0.8f, 1.0f);
 const glm::vec3 kGlow(0.45f, 0.45f, 0.35f);
 constexpr float kFaceAlpha = 0.22f;
 constexpr float kEdgeAlpha = 0.8f;
+// Closer to the player's car than kFadeFar the ghost fades, and at kFadeNear it
+// is gone: a ghost on the same line as the car would otherwise lie over it as
+// a pale shell and hide its colours (a hands-off lap follows the best one
+// exactly). Centre to centre; the car is about 4 units long and 2 wide.
+constexpr float kFadeNear = 1.5f;
+constexpr float kFadeFar = 5.0f;
 
 // The GL state the ghost changes, as it found it.
 class KeptState {
@@ -91,8 +98,8 @@ GhostCar::GhostCar(std::shared_ptr<Path> coursePath, OpenAssetImportMesh* carMod
 
 GhostCar::~GhostCar() = default;
 
-void GhostCar::Render(const std::shared_ptr<const LapRecording>& best, double lapMs, const glm::mat4& view,
-                      const Camera& camera)
+void GhostCar::Render(const std::shared_ptr<const LapRecording>& best, double lapMs, const glm::vec3& car,
+                      const glm::mat4& view, const Camera& camera)
 {
     if (best != followed) {
         followed = best;
@@ -106,6 +113,9 @@ void GhostCar::Render(const std::shared_ptr<const LapRecording>& best, double la
 
     const glm::vec3 position =
         path->PointAt(pose->distance, glm::vec2(pose->lateralOffset, PlayerController::kRideHeight));
+    const float fade = std::clamp((glm::distance(position, car) - kFadeNear) / (kFadeFar - kFadeNear), 0.0f, 1.0f);
+    if (fade <= 0.0f)
+        return;
     const PlayerController::Turn turn = PlayerController::TurnOnto(glm::normalize(path->TangentAt(pose->distance)));
     const glm::mat4 placed = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), position), turn.angle, turn.axis),
                                         glm::vec3(kScale));
@@ -125,7 +135,7 @@ void GhostCar::Render(const std::shared_ptr<const LapRecording>& best, double la
     program.SetUniform("modelTexture", 0);
     program.SetUniform("tint", kTint);
     program.SetUniform("glow", kGlow);
-    program.SetUniform("faceAlpha", kFaceAlpha);
-    program.SetUniform("edgeAlpha", kEdgeAlpha);
+    program.SetUniform("faceAlpha", kFaceAlpha * fade);
+    program.SetUniform("edgeAlpha", kEdgeAlpha * fade);
     model->Draw();
 }

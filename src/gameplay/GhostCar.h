@@ -3,7 +3,8 @@
 // model at the place the best lap had reached at the same moment of its lap,
 // turned along the course as the car is. Pale and glowing at its outline (see
 // ghostShader.frag), so it reads over the day's grass and road as well as in
-// the dark, and never hides the player's car, not even where the two overlap.
+// the dark. It fades as it nears the player's car and is gone where the two
+// stand together, so it never hides the car.
 //
 // Drawn after the opaque scene, blending on, depth writes off: nothing it
 // covers is lost, and it sets every GL state it uses and puts back what it
@@ -14,6 +15,7 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include <memory>
 
@@ -32,9 +34,10 @@ public:
     GhostCar& operator=(const GhostCar&) = delete;
 
     // Draws the ghost of `best` as it stood `lapMs` into its lap (see
-    // GhostLap::At), if it was still driving then; `view` is the camera's view matrix.
-    void Render(const std::shared_ptr<const LapRecording>& best, double lapMs, const glm::mat4& view,
-                const Camera& camera);
+    // GhostLap::At), if it was still driving then; `car` is where the player's
+    // car stands, `view` the camera's view matrix.
+    void Render(const std::shared_ptr<const LapRecording>& best, double lapMs, const glm::vec3& car,
+                const glm::mat4& view, const Camera& camera);
 
     // A little larger than the car: where the two stand in the same place the
     // ghost is a shell around the car rather than a surface fighting with it.

@@ -138,6 +138,11 @@ TEST_F(GhostPicture, NoGhostWhereItIsNotToBeDrawn)
         {"the setting off", [](Application& a) { a.settings.ghost = false; }},
         {"the end screen", [](Application& a) { a.finished = true; }},
         {"the best lap over", [](Application& a) { a.lapMs = 10000.001; }},
+        {"the car where the ghost is", [](Application& a) {
+             a.player->distance = kGhostDistance;
+             a.player->lateralOffset = kGhostOffset;
+             a.player->Update(0.0f);
+         }},
     };
     Drive(3, 16.0);
     for (const Case& c : cases) {
