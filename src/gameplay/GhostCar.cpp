@@ -23,12 +23,14 @@ const glm::vec3 kTint(0.55f, 0.8f, 1.0f);
 const glm::vec3 kGlow(0.45f, 0.45f, 0.35f);
 constexpr float kFaceAlpha = 0.22f;
 constexpr float kEdgeAlpha = 0.8f;
-// Closer to the player's car than kFadeFar the ghost fades, and at kFadeNear it
-// is gone: a ghost on the same line as the car would otherwise lie over it as
-// a pale shell and hide its colours (a hands-off lap follows the best one
-// exactly). Centre to centre; the car is about 4 units long and 2 wide.
-constexpr float kFadeNear = 1.5f;
-constexpr float kFadeFar = 5.0f;
+// The car drives at one speed, so the ghost is always level with it and only
+// its side of the road differs. As it comes within a car's width of the
+// player's car it fades, and where the two nearly stand together it is gone: a
+// hands-off lap follows the best one exactly, and the ghost would lie over the
+// car as a pale shell and hide its colours. Centre to centre; the car is under
+// 2 units wide.
+constexpr float kFadeNear = 0.5f;
+constexpr float kFadeFar = 2.0f;
 
 // The GL state the ghost changes, as it found it.
 class KeptState {
