@@ -31,8 +31,10 @@
 // the measured frames (1 in full), each frame's measured time fed to the game's
 // render scale as the game's own loop feeds it. Run from build/
 // (`./rainlap-bench`), where resources/ is. It only measures: no figure makes
-// it fail.
+// it fail. A best lap is kept from the start, as for any player past their
+// first lap, so the frames draw its ghost car too.
 #include "app/Application.h"
+#include "gameplay/LapRecording.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "render/GLStateCache.h"
@@ -44,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 #include <new>
 #include <optional>
@@ -227,6 +230,22 @@ private:
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// A best lap in the drive's own frames: to the road's left edge in its first
+// second, then straight on, so its ghost drives level with the car (which keeps
+// to the middle) and clear of it, drawn in every frame of the lap.
+std::shared_ptr<const LapRecording> BestLap(double frameMs)
+{
+    auto lap = std::make_shared<LapRecording>();
+    const int frames = static_cast<int>(140000.0 / frameMs) + 1; // the lap takes about 128 s
+    for (int i = 0; i < frames; ++i) {
+        LapRecording::Frame frame;
+        frame.frameMs = static_cast<float>(frameMs);
+        frame.held = i * frameMs < 1000.0 ? platform::KeyBit(platform::Key::Left) : 0;
+        lap->frames.push_back(frame);
+    }
+    return lap;
+}
+
 } // namespace
 
 void* operator new(std::size_t size) { return CountedAllocation(size, 0); }
@@ -281,6 +300,7 @@ int main(int argc, char** argv)
     app.Initialise();
     app.active = true;
     app.quality = quality;
+    app.bestLap = BestLap(simulatedFrameMs);
 
     const int warmup = 20;
     // A lap is about 1,280 units; the vectors never grow inside a measured frame.
@@ -353,6 +373,9 @@ int main(int argc, char** argv)
     lap(day, dayCpu, warmup - 1);
     layers(100);
     if (app.finished) {
+        // The day lap, driven down the middle, became the best and its ghost
+        // would hide in the car: the night lap follows the same best as the day's.
+        app.bestLap = BestLap(simulatedFrameMs);
         keys.held = platform::Key::R; // the end screen: restart
         frame(nullptr, nullptr);
     }

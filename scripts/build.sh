@@ -4,7 +4,8 @@
 # play command does with `rainlap` (the game, its shaders and generated content).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/compiler-cache.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CACHE_LAUNCHER[@]}" >/dev/null
 if [ $# -eq 0 ]; then
   cmake --build build -j"$(nproc)"
 else

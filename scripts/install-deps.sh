@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config python3 clang
+  cmake g++ make pkg-config python3 clang ccache
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libfreeimage-dev
   libassimp-dev libfreetype-dev libgtest-dev googletest libmp3lame-dev
   libgl1-mesa-dri fonts-play

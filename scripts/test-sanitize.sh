@@ -7,10 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizers/common.sh
+source scripts/compiler-cache.sh
 bash scripts/install-deps.sh
 # -O1 -g1: the optimisation the sanitizers are made for, and line tables enough
 # for their stack traces; it compiles in about half the time of -O2 -g.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON "${CACHE_LAUNCHER[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=all" -DCMAKE_C_FLAGS="-fno-sanitize-recover=all" >/dev/null
 build_in_turn build-asan -j"$(nproc)" --target rainlap_unit_tests

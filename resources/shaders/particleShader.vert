@@ -4,11 +4,13 @@
 // the game uploads) and places the mesh: scale, then turn by the axis and angle
 // of `rotation`, then move to `position`. A dead instance (a free rain slot, a
 // collected coin) is put outside the clip volume, so it yields no fragment.
+// A draw may cover a run of the records only: its first is `firstInstance`.
 
 uniform struct Matrices {
     mat4 projMatrix;
     mat4 modelViewMatrix;
 } matrices;
+uniform int firstInstance;
 
 struct ParticleInstance {
     int alive;
@@ -40,7 +42,7 @@ vec3 RotateAboutAxis(vec3 v, vec3 axis, float angle)
 
 void main()
 {
-    ParticleInstance instance = instances[gl_InstanceID];
+    ParticleInstance instance = instances[firstInstance + gl_InstanceID];
     vTexCoord = inCoord;
     if (instance.alive == 0) {
         // Every vertex of the instance at the same point beyond the far corner:

@@ -2,8 +2,12 @@
 
 #include "app/AudioPlayer.h"
 #include "app/FrameTimer.h"
+#include "files/BestLapFile.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/GhostCar.h"
+#include "gameplay/LapPlayback.h"
+#include "gameplay/LapRecorder.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "lighting/LightSlotProgramSet.h"
@@ -14,6 +18,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
+#include "render/TextImage.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
 #include "scenery/Terrain.h"
@@ -21,6 +26,8 @@
 #include "track/Track.h"
 
 #include "platform/Clock.h"
+
+#include <utility>
 
 Application& Application::GetInstance()
 {
@@ -41,6 +48,10 @@ Application::~Application()
 void Application::TearDownScene()
 {
     sceneReady = false;
+    ghost.reset();
+    playback.reset();
+    replayPacer = ReplayPacer();
+    recorder.reset();
     cameraController.reset();
     coins.reset();
     player.reset();
@@ -61,6 +72,7 @@ void Application::TearDownScene()
         delete *model;
         *model = nullptr;
     }
+    hudLines.reset();
     delete font;
     font = nullptr;
     if (programs) {
@@ -105,6 +117,10 @@ int Application::Run()
         return 1;
     window.PaceSwapsToDisplay();
     Initialise();
+    if (lapToReplay) {
+        StartReplay(std::move(*lapToReplay));
+        lapToReplay.reset();
+    }
     if (startFullScreen != window.IsFullScreen())
         window.ToggleFullScreen();
     timer->Start();
@@ -134,7 +150,7 @@ int Application::MainLoop()
             if (!timer)
                 timer = new FrameTimer();
             timer->Start();
-            Update();
+            Advance();
             window.BeginFrame();
             Render();
             frameTime = timer->Elapsed();
@@ -174,7 +190,8 @@ void Application::HandleEvent(const platform::Event& event)
         }
         else if (event.key == platform::KeyCode::F12 && !event.repeat)
             screenshotWanted = true;
-        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused)
+        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused &&
+                 !playback)
             audio->PlayEventSound();
         break; // every other key is swallowed
     default:

@@ -4,7 +4,8 @@
 // Application.cpp (run loop, window events, tear-down), ApplicationSetup.cpp
 // (scene set-up), ApplicationUpdate.cpp (game rules), ApplicationRender.cpp
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
-// player's settings), ApplicationFiles.cpp (records and screenshots).
+// player's settings), ApplicationFiles.cpp (records, the best lap and
+// screenshots).
 #include "app/OpenGLWindow.h"
 #include "app/PauseMenu.h"
 #include "app/Settings.h"
@@ -13,6 +14,7 @@
 #include "files/PlayerPaths.h"
 #include "files/Records.h"
 #include "files/RecordsFile.h"
+#include "gameplay/ReplayPacer.h"
 
 #include "platform/Window.h"
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 class AudioPlayer;
+class BestLapFile;
 class Camera;
 class CameraController;
 class CommandLine;
@@ -28,6 +31,9 @@ class DirectionalLight;
 class FrameScaler;
 class FramePicture;
 class FrameTimer;
+class GhostCar;
+class LapPlayback;
+class LapRecorder;
 class LapRecording;
 class LightSlotProgramSet;
 class LoadAhead;
@@ -41,6 +47,7 @@ class ShaderProgram;
 class Skybox;
 class Terrain;
 class TextFont;
+class TextImage;
 class Track;
 
 class Application {
@@ -67,6 +74,10 @@ public:
     void TearDownScene();
     void Update();
     void Render();
+    // What one drawn frame does to the race: an update, or in a replay the
+    // recorded updates the clock has reached (none, one or several), then
+    // plain updates once the recording is used up, until the end screen.
+    void Advance();
 
     // Starts decoding the set-up's images and models on a worker thread.
     void StartLoadingAhead();
@@ -89,6 +100,12 @@ public:
     Camera* camera = nullptr;
     std::vector<ShaderProgram*>* programs = nullptr;
     TextFont* font = nullptr;
+    // The race's on-screen lines (the coin count, the end screen's), each kept
+    // as a picture while it reads the same; made by the scene's first frame,
+    // and used when the text's programs have both their stages.
+    static constexpr int kHudLines = 5;
+    std::unique_ptr<TextImage[]> hudLines;
+    bool hudPictures = false;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;
@@ -164,6 +181,27 @@ public:
     // the updates that moved the race since it started. The ghost stands where
     // the best lap stood after as much of its own time.
     double lapMs = 0.0;
+    // Drives `bestLap` beside the car; made by the first frame that shows it.
+    std::unique_ptr<GhostCar> ghost;
+    // The lap being driven, from its first update that moves the race to its
+    // end (or a restart); never in a replay.
+    std::unique_ptr<LapRecorder> recorder;
+    // best.replay, when the player's files are in use: read at start, written
+    // when a lap sets a new best.
+    std::unique_ptr<BestLapFile> bestLapFile;
+    // Switches to day or night, the sun's level and the street lamps with it;
+    // nothing when it is so already.
+    void SetDay(bool day);
+
+    // `--replay`: the lap, read before the window opens, that Run hands to
+    // StartReplay once the scene is set up.
+    std::unique_ptr<LapRecording> lapToReplay;
+    // Plays `lap` back from the race's start: it stands in for the player's
+    // keys, controller, mouse and the random source, and the race is put as
+    // the lap found it. A replay records nothing and counts no lap.
+    void StartReplay(LapRecording lap);
+    std::unique_ptr<LapPlayback> playback;
+    ReplayPacer replayPacer;
 
     // F12 asks for the next frame shown to be kept as a picture.
     bool screenshotWanted = false;

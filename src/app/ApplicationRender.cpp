@@ -1,8 +1,8 @@
 // One frame: every opaque scene object in a fixed order, the sky box round the
-// eye, the rain, the finish line at the end of the course, the on-screen text,
-// the swap. Each object's Render states the GL state it draws with (through
-// the state cache), makes its own program current, sets its own uniforms and
-// leaves the frame's model-view stack as it found it.
+// eye, the best lap's ghost car, the rain, the finish line at the end of the
+// course, the on-screen text, the swap. Each object's Render states the GL
+// state it draws with (through the state cache), makes its own program current,
+// sets its own uniforms and leaves the frame's model-view stack as it found it.
 //
 // In `Auto` quality everything before the text may be drawn smaller and scaled
 // up to the frame (FrameScaler); the text is always drawn at the frame's own
@@ -15,6 +15,7 @@
 #include "app/Application.h"
 
 #include "gameplay/CoinController.h"
+#include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
@@ -26,6 +27,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 #include "render/TextFont.h"
+#include "render/TextImage.h"
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/ParticleSystem.h"
 #include "scenery/Terrain.h"
@@ -36,6 +38,9 @@
 #include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/gtx/vector_angle.hpp>
+
+#include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -67,6 +72,9 @@ const HudBlock kHudBlocks[] = {
 // Under the end screen: the best score kept, "%d" taking it, and whether this lap made it.
 const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {{1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}}};
 const char* const kNewBestFormat = "Best: %d   New best!";
+// The race's lines kept as pictures: the four above, then the best line.
+constexpr int kBestLine = 4;
+static_assert(std::size(kHudBlocks) + 1 == Application::kHudLines);
 
 // The pause menu, under the coin count: its title, one line per item (label
 // left, value right, the chosen one marked and in another colour), and the
@@ -178,6 +186,13 @@ void Application::Render()
     main.SetUniform("renderSkybox", 0);
     modelView.Pop();
 
+    // The best lap's ghost sees through to everything opaque and the sky; the rain falls over it.
+    if (settings.ghost && bestLap && !finished) {
+        if (!ghost)
+            ghost = std::make_unique<GhostCar>(path, carModel);
+        ghost->Render(bestLap, lapMs, player->position, view, *camera);
+    }
+
     rain->Render(modelView, *camera);
 
     main.Use();
@@ -232,24 +247,52 @@ void Application::FrameMeasured(double ms)
 
 void Application::RenderHUD()
 {
-    ShaderProgram& text = *(*programs)[4];
-    text.Use();
-    text.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
-    text.SetUniform("matrices.projMatrix", camera->orthographic);
+    ShaderProgram& outline = *(*programs)[4];
+    const ShaderProgram& image = *(*programs)[7];
 
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
-    const auto print = [&](const HudBlock& block, const char* format, int number) {
-        UseStyle(text, block.style);
-        font->Printf(block.x, height - block.belowTop, block.size, format, number);
+    const bool keep = hudLines && hudPictures;
+    // One line of the race's text: laid from its picture while it reads the
+    // same, printed into the picture when it changed, and printed straight onto
+    // the frame without a picture to keep (the scene's first frame, whose
+    // pictures would need the outline compiled a second time for their target
+    // and only delay it; a program without both stages, whose pictures would
+    // stay empty; a driver that would not render into the texture).
+    const auto line = [&](int index, const HudBlock& block, const char* format, int number) {
+        const int y = height - block.belowTop;
+        char text[TextFont::kMaxFormatted + 1];
+        std::snprintf(text, sizeof text, format, number);
+        if (keep && hudLines[index].Holds(text, block.size)) {
+            hudLines[index].Draw(image, camera->orthographic, block.x, y);
+            return;
+        }
+        outline.Use();
+        outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
+        UseStyle(outline, block.style);
+        if (keep && hudLines[index].Render(*font, text, block.size)) {
+            hudLines[index].Draw(image, camera->orthographic, block.x, y);
+            return;
+        }
+        outline.SetUniform("matrices.projMatrix", camera->orthographic);
+        font->Print(text, block.x, y, block.size);
     };
     // The pause menu takes the end screen's place while it shows.
     const bool endScreen = finished && !paused;
     const int shown = endScreen ? 4 : 1;
     for (int i = 0; i < shown; ++i)
-        print(kHudBlocks[i], kHudBlocks[i].format, collected);
+        line(i, kHudBlocks[i], kHudBlocks[i].format, collected);
     if (endScreen)
-        print(kBestBlock, lastLap.newBest ? kNewBestFormat : kBestBlock.format, lastLap.best);
-    if (paused)
-        RenderPauseMenu(text, *font, pauseMenu, settings, height);
+        line(kBestLine, kBestBlock, lastLap.newBest ? kNewBestFormat : kBestBlock.format, lastLap.best);
+    if (paused) {
+        // Shown while nothing moves, and changed by each key: printed straight on.
+        outline.Use();
+        outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
+        outline.SetUniform("matrices.projMatrix", camera->orthographic);
+        RenderPauseMenu(outline, *font, pauseMenu, settings, height);
+    }
+    if (!hudLines) {
+        hudLines = std::make_unique<TextImage[]>(kHudLines);
+        hudPictures = outline.Valid() && image.Valid();
+    }
 }

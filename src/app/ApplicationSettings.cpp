@@ -4,8 +4,10 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommandLine.h"
+#include "files/BestLapFile.h"
 
 #include <iostream>
+#include <utility>
 
 void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& line)
 {
@@ -14,6 +16,12 @@ void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& li
     recordsFile = std::make_unique<RecordsFile>(paths.RecordsFile(), std::cerr);
     settings = settingsFile->Read();
     records = recordsFile->Read();
+    // A replay leaves the best lap alone: it neither shows it nor replaces it.
+    if (!line.replay) {
+        bestLapFile = std::make_unique<BestLapFile>(paths.BestReplayFile(), std::cerr);
+        if (std::optional<LapRecording> lap = bestLapFile->Read())
+            bestLap = std::make_shared<const LapRecording>(std::move(*lap));
+    }
     applied = settings;
     quality = line.quality.value_or(settings.quality);
     startFullScreen = line.fullScreen.value_or(settings.fullScreen);

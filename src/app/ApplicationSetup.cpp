@@ -37,10 +37,11 @@ namespace {
 constexpr float kQuarterTurn = 1.5707964f;
 
 // The programs' stage files ("<name>.vert", "<name>.frag"), in program-index order:
-// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light.
+// 0 main, 1 text, 2 tile path, 3 particle, 4 text outline, 5 terrain, 6 basic light,
+// 7 text image.
 const char* const kPrograms[] = {
     "mainShader", "textShader", "tilePathShader", "particleShader", "textOutlineShader", "terrainShader",
-    "basicLightShader",
+    "basicLightShader", "textImageShader",
 };
 
 // The files the set-up reads, named once for the reading and for the reading ahead.

@@ -2,7 +2,9 @@
 // passed the end of the course, R restarts it from the end screen, H switches
 // day and night during the race, P pauses it (during the pause only the menu's
 // keys count), and every moving part of the scene advances by the last frame's
-// duration, in a fixed order (rain, car, camera, coins, sound).
+// duration, in a fixed order (rain, car, camera, coins, sound). Every update
+// that moves the race is recorded, and a replay runs the recorded ones paced
+// to the clock.
 // Members that are missing are skipped, so partial scenes (tests, a failed
 // set-up) still update what they have.
 #include "app/Application.h"
@@ -10,6 +12,9 @@
 #include "app/AudioPlayer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/FrameSteps.h"
+#include "gameplay/LapPlayback.h"
+#include "gameplay/LapRecorder.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
 #include "lighting/PointLight.h"
@@ -19,31 +24,23 @@
 #include "track/Path.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr float kNightSunLevel = 0.3f;
 constexpr float kDaySunLevel = 1.0f;
 constexpr float kRestartDistance = 10.0f;
-// The car's move in one frame longer than this is split into equal steps no
-// longer than it, each followed by the coin check: a 3-unit jump could carry the
-// car over a coin's pick-up window (1.5 either side) without ever being inside it.
-constexpr float kLongestStepMs = 100.0f;
+// Room made for a lap's recording as it starts: two minutes and more at 120
+// frames a second. A faster machine's longer lap grows it a few times a lap.
+constexpr std::size_t kRecordedFramesAhead = 16384;
 
-// H, once per press. Night dims the sun, alpha included, and lights the street
-// lamps; day undoes both.
+// H, once per press.
 void SwitchDayAndNightOnKey(Application& app)
 {
-    if (!platform::TakeKeyPress(platform::Key::H))
-        return;
-    const bool wasDay = app.isDay;
-    app.isDay = !app.isDay;
-    if (app.sun)
-        app.sun->color = glm::vec4(wasDay ? kNightSunLevel : kDaySunLevel);
-    for (const std::shared_ptr<PointLight>& lamp : app.streetLamps) {
-        if (lamp)
-            lamp->isOn = lamp->isOn <= 0 ? 1 : 0;
-    }
+    if (platform::TakeKeyPress(platform::Key::H))
+        app.SetDay(!app.isDay);
 }
 
 // Back to the start line with every coin in place. Day or night stays as it is.
@@ -66,6 +63,7 @@ void RestartRace(Application& app)
         app.coins->Reset();
     app.finished = false;
     app.lapMs = 0.0;
+    app.recorder.reset();
 }
 
 // The menu's keys in this frame, in a fixed order; several may come in one frame.
@@ -105,20 +103,60 @@ bool PastTheEnd(const Application& app)
 // here; the last is checked where a frame of one step always was, after the camera.
 void DriveInSteps(Application& app, float frameMs)
 {
-    const int steps = frameMs > kLongestStepMs ? static_cast<int>(std::ceil(frameMs / kLongestStepMs)) : 1;
-    const float stepMs = frameMs / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-        if (i > 0) {
-            if (app.coins)
-                app.coins->CheckPickUp();
-            if (PastTheEnd(app))
-                break;
-        }
-        app.player->Update(stepMs);
-    }
+    FrameSteps(frameMs).Drive(*app.player, [&app] {
+        if (app.coins)
+            app.coins->CheckPickUp();
+        return !PastTheEnd(app);
+    });
 }
 
 } // namespace
+
+void Application::SetDay(bool day)
+{
+    if (day == isDay)
+        return;
+    // Night dims the sun, alpha included, and lights the street lamps; day
+    // undoes both.
+    isDay = day;
+    if (sun)
+        sun->color = glm::vec4(day ? kDaySunLevel : kNightSunLevel);
+    for (const std::shared_ptr<PointLight>& lamp : streetLamps) {
+        if (lamp)
+            lamp->isOn = lamp->isOn <= 0 ? 1 : 0;
+    }
+}
+
+void Application::StartReplay(LapRecording lap)
+{
+    recorder.reset();
+    playback = std::make_unique<LapPlayback>(std::move(lap));
+    if (player && cameraController)
+        playback->PutInPlace(*player, *cameraController);
+    SetDay(playback->Lap().start.isDay);
+    replayPacer = ReplayPacer(playback->Lap());
+}
+
+void Application::Advance()
+{
+    if (!playback) {
+        Update();
+        return;
+    }
+    const double drawnMs = frameTime;
+    for (std::size_t due = replayPacer.Due(drawnMs); due > 0; --due) {
+        frameTime = *playback->NextFrame();
+        Update();
+    }
+    if (replayPacer.Done()) {
+        // Hands off from here: a whole lap ends in the next update; one cut
+        // short drives on by the clock to the end.
+        playback->NextFrame();
+        frameTime = drawnMs;
+        Update();
+    }
+    frameTime = drawnMs;
+}
 
 void Application::Update()
 {
@@ -153,6 +191,14 @@ void Application::Update()
         return;
     }
 
+    // The lap starts with the first update that moves it, as the update finds it.
+    if (!recorder && !playback && player && cameraController)
+        recorder = std::make_unique<LapRecorder>(LapRecorder::StartOf(isDay, *player, *cameraController),
+                                                 kRecordedFramesAhead);
+    std::optional<LapRecorder::Watch> watch;
+    if (recorder)
+        watch.emplace(*recorder);
+
     SwitchDayAndNightOnKey(*this);
 
     const float dt = static_cast<float>(frameTime);
@@ -169,4 +215,6 @@ void Application::Update()
         coins->CheckPickUp();
     if (audio)
         audio->Update();
+    if (recorder)
+        recorder->CaptureFrame(dt);
 }

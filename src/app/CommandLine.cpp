@@ -22,6 +22,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     app.add_option("--quality", quality, "how the scene is drawn this time: auto or full")
         ->check(CLI::IsMember({RenderQualityName(RenderQuality::Auto), RenderQualityName(RenderQuality::Full)}));
 
+    std::string replay;
+    app.add_option("--replay", replay, "play back a recorded lap, such as best.replay in the data folder")
+        ->option_text("FILE");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -41,5 +45,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
         result.fullScreen = fullScreen;
     if (!quality.empty())
         result.quality = ParseRenderQuality(quality);
+    if (!replay.empty())
+        result.replay = replay;
     return result;
 }

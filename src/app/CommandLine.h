@@ -1,9 +1,11 @@
 #pragma once
 // The game's command line: --help and --version answer and end the program;
 // --fullscreen or --windowed and --quality override the settings file for this
-// run only. Anything else is refused with the usage on the error stream.
+// run only; --replay FILE plays a recorded lap back instead of the player
+// driving. Anything else is refused with the usage on the error stream.
 #include "render/RenderQuality.h"
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -20,4 +22,6 @@ public:
     std::optional<int> exitCode;
     std::optional<bool> fullScreen;
     std::optional<RenderQuality> quality;
+    // The file named after --replay, not yet read.
+    std::optional<std::filesystem::path> replay;
 };

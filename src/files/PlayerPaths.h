@@ -1,10 +1,11 @@
 #pragma once
 // Where the player's files live, from the environment as the XDG base directory
 // rules have it: settings under $XDG_CONFIG_HOME/rainlap (default ~/.config),
-// records under $XDG_DATA_HOME/rainlap (default ~/.local/share), screenshots in
-// the pictures folder named in $XDG_CONFIG_HOME/user-dirs.dirs, else under the
-// data folder. Nothing is made or checked here: the files do that as they are
-// written. A variable that is empty or not an absolute path counts as unset.
+// records and the best lap's replay under $XDG_DATA_HOME/rainlap (default
+// ~/.local/share), screenshots in the pictures folder named in
+// $XDG_CONFIG_HOME/user-dirs.dirs, else under the data folder. Nothing is made
+// or checked here: the files do that as they are written. A variable that is
+// empty or not an absolute path counts as unset.
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@ public:
 
     std::filesystem::path SettingsFile() const { return configDir / "settings.toml"; }
     std::filesystem::path RecordsFile() const { return dataDir / "records.toml"; }
+    std::filesystem::path BestReplayFile() const { return dataDir / "best.replay"; }
     // A free name in the pictures folder for a screenshot taken at `when`
     // (local time): rainlap-YYYY-MM-DD_HH-MM-SS.png, with -2, -3... after a
     // second one within the same second.

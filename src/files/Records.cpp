@@ -9,5 +9,5 @@ LapOutcome Records::FinishLap(int score, std::int64_t now)
         bestScore = score;
         bestMadeAt = now;
     }
-    return {bestScore, hadBest && beaten};
+    return {bestScore, hadBest && beaten, beaten};
 }

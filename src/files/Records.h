@@ -9,6 +9,8 @@ struct LapOutcome {
     // This lap beat a best kept from an earlier lap. The very first lap sets
     // the best without beating anything.
     bool newBest = false;
+    // This lap's score is the best now: a new best, or the very first lap's.
+    bool setsBest = false;
 };
 
 struct Records {

@@ -1,6 +1,7 @@
 #include "gameplay/CoinController.h"
 
 #include "render/Camera.h"
+#include "render/Frustum.h"
 #include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
@@ -10,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,6 +114,16 @@ void CoinController::Reset()
     RefreshBuffer();
 }
 
+bool CoinController::MayShow(const Frustum& view, size_t i) const
+{
+    const ParticleInstance& coin = instances[i];
+    if (coin.alive == 0)
+        return false;
+    const float scale = std::max({std::fabs(coin.scale.x), std::fabs(coin.scale.y), std::fabs(coin.scale.z)});
+    const glm::vec3 round(model->reach * scale);
+    return view.MayShow(coin.position - round, coin.position + round);
+}
+
 void CoinController::RefreshBuffer()
 {
     if (instanceBuffer == 0)
@@ -136,6 +148,20 @@ void CoinController::Render(MatrixStack& stack, const Camera& camera)
     stack.Push();
     program->SetUniform("matrices.projMatrix", camera.perspective);
     program->SetUniform("matrices.modelViewMatrix", stack.Top());
-    model->DrawInstanced(static_cast<int32_t>(instances.size()));
+    // Every copy of the coin's thousands of triangles goes through the vertex
+    // stage, on a software renderer on the game's own thread, wherever the coin
+    // stands: only the runs of coins that may show are drawn, in list order, so
+    // the picture is the one of drawing them all.
+    const Frustum view(camera.perspective * stack.Top());
+    size_t run = 0; // the first coin of the run under way
+    for (size_t i = 0; i <= instances.size(); ++i) {
+        if (i < instances.size() && MayShow(view, i))
+            continue;
+        if (i > run) {
+            program->SetUniform("firstInstance", static_cast<int>(run));
+            model->DrawInstanced(static_cast<int32_t>(i - run));
+        }
+        run = i + 1;
+    }
     stack.Pop();
 }

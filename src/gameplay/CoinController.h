@@ -1,7 +1,7 @@
 #pragma once
 // The coins along the course. Each coin is one 64-byte record in a shader
-// storage buffer (the particle record), drawn with the particle program in one
-// instanced pass per part of the coin model; a collected coin's record is
+// storage buffer (the particle record), drawn with the particle program in
+// instanced passes over the runs of coins in view; a collected coin's record is
 // marked dead and draws nothing. Collection works in path coordinates: the car
 // collects a coin when both its distance and its lateral offset are close.
 //
@@ -19,6 +19,7 @@
 #include <vector>
 
 class Camera;
+class Frustum;
 class MatrixStack;
 class OpenAssetImportMesh;
 class ShaderProgram;
@@ -57,4 +58,6 @@ public:
 
 private:
     void RefreshBuffer();
+    // Whether coin i is there to be drawn and may lie in the view.
+    bool MayShow(const Frustum& view, size_t i) const;
 };

@@ -6,6 +6,8 @@
 #include "platform/RandomSource.h"
 #include "render/Camera.h"
 
+#include <utility>
+
 namespace {
 
 // Where the free view rests the mouse: a frame that did not read it saw it here.
@@ -13,14 +15,23 @@ constexpr glm::ivec2 kRest{400, 300};
 
 } // namespace
 
-LapRecorder::LapRecorder(const LapRecording::Start& start)
+LapRecorder::LapRecorder(const LapRecording::Start& start, std::size_t expectedFrames)
 {
     lap.start = start;
-    cursor.inner = &platform::GetCursor();
-    platform::SetCursor(&cursor);
+    lap.frames.reserve(expectedFrames);
 }
 
-LapRecorder::~LapRecorder() { platform::SetCursor(cursor.inner); }
+LapRecorder::Watch::Watch(LapRecorder& r) : recorder(r)
+{
+    recorder.cursor.inner = &platform::GetCursor();
+    platform::SetCursor(&recorder.cursor);
+}
+
+LapRecorder::Watch::~Watch()
+{
+    platform::SetCursor(recorder.cursor.inner);
+    recorder.cursor.inner = nullptr;
+}
 
 LapRecording::Start LapRecorder::StartOf(bool isDay, const PlayerController& car, const CameraController& view)
 {
@@ -50,6 +61,14 @@ void LapRecorder::CaptureFrame(float frameMs)
     frame.cursor = cursor.seen;
     cursor.seen = kRest;
     lap.frames.push_back(frame);
+}
+
+LapRecording LapRecorder::TakeLap()
+{
+    LapRecording taken = std::move(lap);
+    lap = LapRecording{};
+    lap.start = taken.start;
+    return taken;
 }
 
 glm::ivec2 LapRecorder::CursorTap::GetPosition() const

@@ -77,18 +77,22 @@ void PlayerController::SwitchLampsOnKey()
         lamp->isOn = lamp->isOn < 1 ? 1 : 0;
 }
 
+PlayerController::Turn PlayerController::TurnOnto(const glm::vec3& forward)
+{
+    const glm::vec3 axis(-forward.y, forward.x, 0.0f);
+    // Heading straight along z: no axis to turn about. Identity for +z, a half
+    // turn about y for -z; either way never a NaN.
+    if (glm::dot(axis, axis) < kMinAxisLengthSquared)
+        return Turn{glm::vec3(0.0f, 1.0f, 0.0f), forward.z < 0.0f ? glm::pi<float>() : 0.0f};
+    // Rounding can push a unit vector's z a hair past 1, where acos has no value.
+    return Turn{axis, std::acos(std::clamp(forward.z, -1.0f, 1.0f))};
+}
+
 void PlayerController::UpdateHeading()
 {
-    rotationAxis = glm::vec3(-forward.y, forward.x, 0.0f);
-    if (glm::dot(rotationAxis, rotationAxis) < kMinAxisLengthSquared) {
-        // Heading straight along z: no axis to turn about. Identity for +z, a
-        // half turn about y for -z; either way never a NaN.
-        rotationAxis = glm::vec3(0.0f, 1.0f, 0.0f);
-        rotationAngle = forward.z < 0.0f ? glm::pi<float>() : 0.0f;
-    } else {
-        // Rounding can push a unit vector's z a hair past 1, where acos has no value.
-        rotationAngle = std::acos(std::clamp(forward.z, -1.0f, 1.0f));
-    }
+    const Turn turnOnto = TurnOnto(forward);
+    rotationAxis = turnOnto.axis;
+    rotationAngle = turnOnto.angle;
     const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), rotationAngle, rotationAxis);
     side = glm::vec3(turn * glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 }

@@ -35,6 +35,14 @@ public:
     // From this frame's input: the steering keys and the left stick's sideways deflection.
     static Steering SteeringFromInput();
 
+    // The model's turn that points its +z along `forward` (a unit vector):
+    // `angle` radians about `axis`, which is not normalised.
+    struct Turn {
+        glm::vec3 axis;
+        float angle;
+    };
+    static Turn TurnOnto(const glm::vec3& forward);
+
     void CreateLamps();
     // frameTimeMs: the duration of the last frame in milliseconds.
     void Update(float frameTimeMs);

@@ -3,13 +3,9 @@
 #include "gameplay/Crc32.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -94,70 +90,6 @@ bool FromFileKeys(std::uint16_t bits, platform::KeyBits& keys)
 }
 
 std::string Truncated(const char* section) { return std::string("truncated in the ") + section; }
-
-std::string SystemError(const std::filesystem::path& file, const char* what, int code)
-{
-    return file.string() + ": " + what + ": " + std::strerror(code);
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The bytes in a temporary file beside `file`, synced, then renamed over it and
-// the folder synced, so a crash or a full disk leaves either the old file or
-// the new one, whole.
-bool WriteSafely(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    std::error_code ec;
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = file.string() + ": cannot make its folder: " + ec.message();
-        return false;
-    }
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = SystemError(file, "cannot write", errno);
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        error = SystemError(file, "cannot write", written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = SystemError(file, "cannot replace", errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself is only kept once the folder is synced; by now the new
-    // file is in place, so a folder that cannot be synced is no failure.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -327,14 +259,4 @@ std::optional<LapRecording> ReplayFile::Read(const std::filesystem::path& file, 
     if (!lap)
         error = file.string() + ": " + error;
     return lap;
-}
-
-bool ReplayFile::Write(const std::filesystem::path& file, const LapRecording& lap, std::string& error)
-{
-    const std::string problem = lap.Problem();
-    if (!problem.empty()) {
-        error = file.string() + ": not kept: " + problem;
-        return false;
-    }
-    return WriteSafely(file, Encode(lap), error);
 }

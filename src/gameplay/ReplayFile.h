@@ -47,10 +47,7 @@ public:
     // The lap in `bytes`, or nothing and `error` says why.
     static std::optional<LapRecording> Decode(std::span<const std::uint8_t> bytes, std::string& error);
 
-    // As Decode, from a file; `error` then starts with the file's name.
+    // As Decode, from a file; `error` then starts with the file's name. The
+    // player's best lap is written by files/BestLapFile.
     static std::optional<LapRecording> Read(const std::filesystem::path& file, std::string& error);
-    // Replaces `file` with the lap, making its folder if need be; the old file
-    // stays whole until the new one is complete. False, with `error` naming the
-    // file, when the lap is not one to keep or the write failed.
-    static bool Write(const std::filesystem::path& file, const LapRecording& lap, std::string& error);
 };

@@ -128,6 +128,8 @@ void SetGamepad(Gamepad* gamepad)
     desktopGamepads.presses = 0;
 }
 
+KeyBits& DesktopPadPresses() { return desktopGamepads.presses; }
+
 bool InitGamepads()
 {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)

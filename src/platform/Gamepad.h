@@ -39,6 +39,9 @@ Gamepad& GetGamepad();
 // Installs a replacement (not owned); nullptr brings back the desktop's controllers.
 void SetGamepad(Gamepad* gamepad);
 
+// The desktop controllers' presses that no frame has taken yet (see RememberInput).
+KeyBits& DesktopPadPresses();
+
 // Starts SDL's game controller system (the controllers already plugged in then
 // announce themselves as events). False when it cannot start: the game then
 // plays with the keyboard alone.

@@ -74,6 +74,19 @@ InputSnapshot& CurrentInput() { return snapshot; }
 
 void IgnoreHeldKeys() { ignored |= snapshot.held; }
 
+InputMemory RememberInput()
+{
+    return InputMemory{snapshot, ignored, desktopKeyboard.presses, DesktopPadPresses()};
+}
+
+void RestoreInput(const InputMemory& memory)
+{
+    snapshot = memory.snapshot;
+    ignored = memory.ignored;
+    desktopKeyboard.presses = memory.keyPresses;
+    DesktopPadPresses() = memory.padPresses;
+}
+
 void NoteKeyDown(std::int32_t label, int place) { desktopKeyboard.Note(label, place); }
 
 } // namespace platform

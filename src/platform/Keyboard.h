@@ -39,6 +39,21 @@ inline bool IsKeyDown(Key key) { return CurrentInput().IsDown(key); }
 // True once per press of `key`: see InputSnapshot::TakePress.
 inline bool TakeKeyPress(Key key) { return CurrentInput().TakePress(key); }
 
+// All that the input carries from one frame to the next besides the devices in
+// use: this frame's snapshot, the keys ignored since a pause, and the window's
+// and the controllers' presses not yet taken. Whatever runs the rules through
+// stand-in devices for a while (the ghost working out its lap) keeps it first
+// and puts it back once the devices it replaced are in use again, so the
+// player's input goes on as if nothing had happened.
+struct InputMemory {
+    InputSnapshot snapshot;
+    KeyBits ignored = 0;
+    KeyBits keyPresses = 0;
+    KeyBits padPresses = 0;
+};
+InputMemory RememberInput();
+void RestoreInput(const InputMemory& memory);
+
 // For the window's event queue: a key went down (not an auto-repeat), named by
 // its key code (its label in the layout in use) and its scan code (its place).
 void NoteKeyDown(std::int32_t label, int place);

@@ -9,8 +9,18 @@ enum class DepthTest {
     LessOrEqual // the sky, which lies on the cleared depth itself
 };
 
+// How a draw's colour meets what is there.
+enum class Blend {
+    Off,
+    Alpha,         // over what is there by its alpha
+    Coverage,      // as Alpha, and alpha kept as coverage: text, which may be printed into a
+                   // transparent picture and laid over the frame later with the same result
+    Premultiplied, // colour already multiplied by its alpha: a text picture laid over the frame
+    AlphaOverFrame // as Alpha, the frame's own alpha left as it is: see-through over the scene
+};
+
 struct DrawState {
-    bool blend = false; // colour over what is there by its alpha
+    Blend blend = Blend::Off;
     DepthTest depthTest = DepthTest::Less;
     bool depthWrite = true;
     bool cullBackFaces = true;
@@ -18,9 +28,11 @@ struct DrawState {
     // A solid object of the scene.
     static constexpr DrawState Opaque() { return {}; }
     // Drawn over the scene by its alpha, still hidden by what is in front of it.
-    static constexpr DrawState Blended() { return {true, DepthTest::Less, true, true}; }
-    // Flat over the whole frame: neither tested nor kept in depth.
-    static constexpr DrawState Overlay() { return {true, DepthTest::Off, true, true}; }
+    static constexpr DrawState Blended() { return {Blend::Alpha, DepthTest::Less, true, true}; }
+    // Text flat over the whole frame (or into a picture of it): neither tested nor kept in depth.
+    static constexpr DrawState Overlay() { return {Blend::Coverage, DepthTest::Off, true, true}; }
+    // A text picture laid over the frame.
+    static constexpr DrawState LaidPicture() { return {Blend::Premultiplied, DepthTest::Off, true, true}; }
 
     bool operator==(const DrawState&) const = default;
 };

@@ -28,10 +28,23 @@ bool Stale(bool& known, unsigned& held, unsigned wanted)
 void GLStateCache::Apply(const DrawState& wanted)
 {
     if (!stateKnown || wanted.blend != state.blend) {
-        Switch(GL_BLEND, wanted.blend);
-        // The only blend any draw uses.
-        if (wanted.blend)
+        Switch(GL_BLEND, wanted.blend != Blend::Off);
+        switch (wanted.blend) {
+        case Blend::Off:
+            break;
+        case Blend::Alpha:
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Coverage:
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Premultiplied:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::AlphaOverFrame:
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            break;
+        }
     }
     if (!stateKnown || wanted.depthTest != state.depthTest) {
         Switch(GL_DEPTH_TEST, wanted.depthTest != DepthTest::Off);

@@ -11,6 +11,7 @@
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -115,6 +116,7 @@ bool OpenAssetImportMesh::Load(const std::string& fileName, PreparedFiles* prepa
         for (ModelPart& part : parts)
             DeletePartBuffers(part);
         parts.clear();
+        reach = 0.0f;
         return false;
     }
     return BuildFromScene(scene, fileName, prepared);
@@ -129,6 +131,7 @@ bool OpenAssetImportMesh::BuildFromScene(const aiScene* scene, const std::string
 
     glGenVertexArrays(1, &vao);
     CurrentGLState().BindVertexArray(vao);
+    reach = 0.0f;
     for (unsigned i = 0; i < scene->mNumMeshes; ++i)
         BuildPart(i, scene->mMeshes[i]);
     return LoadMaterials(scene, fileName, prepared);
@@ -151,6 +154,7 @@ void OpenAssetImportMesh::BuildPart(unsigned index, const aiMesh* mesh)
     for (unsigned k = 0; k < mesh->mNumVertices; ++k) {
         const aiVector3D& p = mesh->mVertices[k];
         vertices[k].position = glm::vec3(place * glm::vec4(p.x, p.y, p.z, 1.0f));
+        reach = std::max(reach, glm::length(vertices[k].position));
         // The import flips v and this flips it back: the stored v is the file's.
         const float u = uvs ? uvs[k].x : 0.0f;
         const float v = uvs ? uvs[k].y : 0.0f;

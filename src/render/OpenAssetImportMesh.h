@@ -46,6 +46,10 @@ public:
     void DrawInstanced(int32_t instanceCount);
 
     std::vector<ModelPart> parts;
+    // How far the farthest vertex of any part lies from the model's origin, in
+    // the model's space after scale and turns: a sphere that holds the model,
+    // for leaving out copies that cannot be seen. 0 without vertices.
+    float reach = 0.0f;
     std::vector<std::unique_ptr<CTexture>> textures; // a slot may be null
     GLuint vao = 0;
     float scale = 1.0f;

@@ -77,7 +77,7 @@ void Skybox::Render()
 {
     // The sky's depth is the cleared depth itself, which only less-or-equal
     // lets through; it keeps none, so what comes after is tested as if it were not there.
-    CurrentGLState().Apply({false, DepthTest::LessOrEqual, false, true});
+    CurrentGLState().Apply({Blend::Off, DepthTest::LessOrEqual, false, true});
     CurrentGLState().BindVertexArray(vao);
     cubeMap.Bind(kTextureUnit);
     for (int first = 0; first < kVertexCount; first += 4)

@@ -11,6 +11,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +164,27 @@ std::vector<TextFont::Placement> TextFont::Layout(const std::string& text, int x
     return placements;
 }
 
+TextFont::PixelBox TextFont::QuadBounds(std::string_view text, int size) const
+{
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool any = false;
+    ForEachGlyph(text, 0, 0, size, [&](const Placement& p) {
+        const float left = static_cast<float>(p.x);
+        const float right = left + static_cast<float>(glyphs[p.code].width) * p.scale;
+        const float bottom = static_cast<float>(p.y) - static_cast<float>(descent[p.code]) * p.scale;
+        const float top = bottom + static_cast<float>(glyphs[p.code].height) * p.scale;
+        x0 = any ? std::min(x0, left) : left;
+        x1 = any ? std::max(x1, right) : right;
+        y0 = any ? std::min(y0, bottom) : bottom;
+        y1 = any ? std::max(y1, top) : top;
+        any = true;
+    });
+    if (!any)
+        return {};
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
+            static_cast<int>(std::ceil(y1))};
+}
+
 glm::mat4 TextFont::GlyphMatrix(const Placement& placement)
 {
     glm::mat4 m = glm::translate(glm::mat4(1.0f),
@@ -174,7 +197,7 @@ glm::mat4 TextFont::GlyphMatrix(const Placement& placement)
 
 void TextFont::Print(std::string_view text, int x, int y, int size)
 {
-    if (!loaded || !program)
+    if (!loaded || !program || !program->Valid())
         return;
     CurrentGLState().BindVertexArray(vao);
     CurrentGLState().Apply(DrawState::Overlay());

@@ -7,6 +7,9 @@
 //
 // The caller makes `program` current and sets its projection and colours before
 // printing; Print draws over the frame by alpha, without the depth test.
+// Alpha is blended as coverage (a glyph over transparency leaves its own
+// alpha), so text printed into a transparent image can be laid over a picture
+// later with the same result as printing onto it.
 #include "render/CTexture.h"
 #include "render/VertexBuffer.h"
 
@@ -62,6 +65,14 @@ public:
     // allocating: Print runs every frame.
     template <class Visit>
     void ForEachGlyph(std::string_view text, int x, int y, int size, Visit visit) const;
+    // The smallest box of whole pixels holding every glyph quad Print draws for
+    // `text` at (0, 0); empty (x0 == x1) when it draws none.
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        bool operator==(const PixelBox&) const = default;
+    };
+    PixelBox QuadBounds(std::string_view text, int size) const;
     // The model-view matrix of one placed glyph.
     static glm::mat4 GlyphMatrix(const Placement& placement);
 

@@ -32,3 +32,12 @@ void VertexBuffer::Upload(GLenum usage)
     uploaded = true;
     staging.clear();
 }
+
+void VertexBuffer::Release()
+{
+    if (buffer != 0)
+        glDeleteBuffers(1, &buffer);
+    buffer = 0;
+    uploaded = false;
+    staging.clear();
+}

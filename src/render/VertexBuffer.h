@@ -18,6 +18,8 @@ public:
     void Bind() const;
     void AddData(const void* data, size_t byteCount);
     void Upload(GLenum usage);
+    // Deletes the buffer object, if any; Create makes one again.
+    void Release();
 
     GLuint buffer = 0;
     std::vector<uint8_t> staging;

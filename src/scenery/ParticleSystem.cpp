@@ -173,6 +173,7 @@ void ParticleSystem::Render(MatrixStack& stack, const Camera& camera)
     if (program) {
         program->SetUniform("matrices.projMatrix", camera.perspective);
         program->SetUniform("matrices.modelViewMatrix", stack.Top());
+        program->SetUniform("firstInstance", 0);
     }
     if (mesh)
         mesh->DrawInstanced(capacity);

@@ -30,7 +30,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndEndTheProgram)
 {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.line.exitCode, 0);
-    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--version"})
+    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--replay", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -43,7 +43,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndEndTheProgram)
 TEST(CommandLineTest, WhatCannotBeUsedIsRefusedWithTheUsage)
 {
     for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
-             {"--no-such-option"}, {"--quality", "ultra"}, {"--quality"}, {"--fullscreen", "--windowed"}, {"extra"}}) {
+             {"--no-such-option"}, {"--quality", "ultra"}, {"--quality"}, {"--fullscreen", "--windowed"}, {"extra"},
+             {"--replay"}}) {
         SCOPED_TRACE(words[0]);
         const Parsed refused = Parse(words);
         EXPECT_EQ(refused.line.exitCode, CommandLine::kRefused);
@@ -58,6 +59,7 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     EXPECT_FALSE(none.line.exitCode.has_value());
     EXPECT_FALSE(none.line.fullScreen.has_value());
     EXPECT_FALSE(none.line.quality.has_value());
+    EXPECT_FALSE(none.line.replay.has_value());
 
     const Parsed full = Parse({"--fullscreen", "--quality", "full"});
     EXPECT_FALSE(full.line.exitCode.has_value());
@@ -67,4 +69,8 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     const Parsed windowed = Parse({"--windowed", "--quality=auto"});
     EXPECT_EQ(windowed.line.fullScreen, false);
     EXPECT_EQ(windowed.line.quality, RenderQuality::Auto);
+
+    const Parsed replay = Parse({"--replay", "laps/best.replay"});
+    EXPECT_FALSE(replay.line.exitCode.has_value());
+    EXPECT_EQ(replay.line.replay, std::filesystem::path("laps/best.replay"));
 }

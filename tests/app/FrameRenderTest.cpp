@@ -30,7 +30,7 @@ TEST_F(SceneTest, AFrameIsTheSameWhateverTheDrawBeforeItLeft)
 {
     Drive(3, 16.0);
     const std::vector<uint8_t> first = Frame();
-    CurrentGLState().Apply({false, DepthTest::LessOrEqual, false, false});
+    CurrentGLState().Apply({Blend::Off, DepthTest::LessOrEqual, false, false});
     CurrentGLState().UseProgram(0);
     CurrentGLState().BindVertexArray(0);
     EXPECT_TRUE(Frame() == first);

@@ -5,6 +5,9 @@
 #include "SceneFixture.h"
 #include "render/GLStateCache.h"
 
+#include "render/TextImage.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -193,4 +196,25 @@ TEST_F(HudTest, ThePauseMenuFitsTheFrameBelowTheCountAndEachLineShowsItsOwnState
     EXPECT_GT(choiceRows[0].second, volumeRows[0].first);
     EXPECT_GT(choiceRows[1].first, choiceRows[0].second + 4 * 30) << "resume is the sixth line, five below";
     EXPECT_LT(choiceRows[1].second, kH - 6 * 20) << "and above the list of keys";
+}
+
+TEST_F(HudTest, TheFirstFramePrintsTheTextAndTheFramesAfterItLayTheSamePicture)
+{
+    // As after set-up: no lines kept yet, so this frame prints them.
+    app->hudLines.reset();
+    const Picture printed = Hud(17, true);
+    ASSERT_NE(app->hudLines, nullptr);
+    const Picture laid = Hud(17, true);
+    EXPECT_TRUE(app->hudLines[0].Holds("Coins: 17", 60));
+    EXPECT_TRUE(app->hudLines[3].Holds("Press 'R' to Restart", 60));
+    int worst = 0;
+    for (size_t i = 0; i < printed.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(printed[i + c] - laid[i + c]));
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(LitPixels(laid), 10000);
+
+    // A coin more: the kept lines follow the number.
+    const Picture more = Hud(18, true);
+    EXPECT_EQ(RowsThatDiffer(laid, more).size(), 2u);
 }

@@ -154,7 +154,10 @@ TEST_F(LapReplay, APlayedBackLapMatchesTheDrivenOneInEveryFrame)
     for (int i = 0; !a.finished; ++i) {
         ASSERT_LT(i, 20000) << "the lap never ends";
         Play(i);
-        Frame(FrameMs(i));
+        {
+            const LapRecorder::Watch watch(*recorder);
+            Frame(FrameMs(i));
+        }
         recorder->CaptureFrame(a.lastUpdateFrameTime);
         driven.push_back(Look());
     }

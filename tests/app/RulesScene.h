@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/LapRecorder.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
 #include "lighting/LightRegistry.h"
@@ -25,7 +26,7 @@ inline auto Members()
 {
     Application& a = Application::GetInstance();
     return std::tie(a.path, a.rain, a.player, a.coins, a.cameraController, a.sun, a.streetLamps, a.finished,
-                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.applied);
+                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.applied, a.bestLap, a.lapMs);
 }
 
 template <class... T>
@@ -52,6 +53,7 @@ public:
             delete a.camera;
         a.camera = camera;
         rulesscene::Members() = kept;
+        a.recorder.reset();
         // So that a scene set up later keeps its own lamps at 0 and 1.
         spotLights.resize(spotLightCount);
     }
@@ -82,6 +84,9 @@ public:
         a.sceneReady = true;
         a.paused = false;
         a.records = Records{};
+        a.lapMs = 0.0;
+        // A new lap, recorded from its first update.
+        a.recorder.reset();
     }
 
 private:

@@ -9,6 +9,8 @@
 #include "app/Application.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/LapRecorder.h"
+#include "gameplay/LapRecording.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/DirectionalLight.h"
 #include "lighting/LightSlotProgramSet.h"
@@ -62,6 +64,12 @@ inline Application& SceneApp(testsupport::MessageRecorder& recorder)
         // Every light-slot program built now, so the pictures show the draws that use them.
         while (app.sizedPrograms->BuildNext()) {
         }
+        // The first frame prints the on-screen text straight; one HUD drawn now
+        // lets every picture show the text as the frames after it draw it.
+        {
+            testsupport::OffscreenTarget target(kWidth, kHeight);
+            app.RenderHUD();
+        }
         SetUpMessages().assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
         SetUpPose() = Pose{app.camera->position, app.camera->viewPoint, app.camera->upVector};
         app.sceneReady = false;
@@ -94,8 +102,9 @@ protected:
     }
 
     // Day, the car on the start line, every coin back, no rain, the first view,
-    // the scene drawn at the frame's own size, no lap in the records yet, no pause,
-    // the settings as a first start has them.
+    // the scene drawn at the frame's own size, no lap in the records yet, no best
+    // lap kept (so no ghost) and none being recorded, no pause, the settings as a
+    // first start has them.
     void StartOfRace()
     {
         Application& a = *app;
@@ -103,6 +112,9 @@ protected:
         a.finished = false;
         a.records = Records{};
         a.lastLap = LapOutcome{};
+        a.bestLap.reset();
+        a.recorder.reset();
+        a.lapMs = 0.0;
         a.paused = false;
         a.pauseMenu.Open();
         a.settings = Settings{};

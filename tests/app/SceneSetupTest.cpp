@@ -1,4 +1,4 @@
-// The scene set-up: seven programs in their fixed order (also when shader files
+// The scene set-up: eight programs in their fixed order (also when shader files
 // are missing or broken), the camera's projections and start pose, and the
 // scene objects, lights and rain it makes.
 #include "SceneFixture.h"
@@ -36,25 +36,26 @@ bool HasMark(const ShaderProgram& program, int index)
     case 4: return declares("outlineWidth");
     case 5: return declares("terrainFactor1");
     case 6: return declares("matrices.modelMatrix");
+    case 7: return declares("sampler0") && !declares("vColour") && !declares("renderSkybox");
     default: return false;
     }
 }
 
-const char* const kShaderFiles[14] = {
+const char* const kShaderFiles[16] = {
     "mainShader.vert",        "mainShader.frag",     "textShader.vert",        "textShader.frag",
     "tilePathShader.vert",    "tilePathShader.frag", "particleShader.vert",    "particleShader.frag",
     "textOutlineShader.vert", "textOutlineShader.frag", "terrainShader.vert", "terrainShader.frag",
-    "basicLightShader.vert",  "basicLightShader.frag",
+    "basicLightShader.vert",  "basicLightShader.frag",  "textImageShader.vert",   "textImageShader.frag",
 };
 
 } // namespace
 
-TEST_F(SceneTest, SetUpLoadsEverythingWithoutAMessageAndKeepsSevenProgramsInOrder)
+TEST_F(SceneTest, SetUpLoadsEverythingWithoutAMessageAndKeepsEightProgramsInOrder)
 {
     for (const auto& message : scenetest::SetUpMessages())
         ADD_FAILURE() << message.caption << ": " << message.text;
-    ASSERT_EQ(app->programs->size(), 7u);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(app->programs->size(), 8u);
+    for (int i = 0; i < 8; ++i) {
         const ShaderProgram& program = *(*app->programs)[i];
         EXPECT_TRUE(program.Valid()) << "program " << i;
         EXPECT_TRUE(HasMark(program, i)) << "program " << i << " is not the one of its index";
@@ -227,8 +228,8 @@ TEST_F(ProgramLoading, MissingAndBrokenFilesAreReportedAndLeftOutOfTheirProgramI
         messages.messages.clear();
 
         std::vector<ShaderProgram*> programs = Load();
-        ASSERT_EQ(programs.size(), 7u) << kShaderFiles[c.file];
-        for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(programs.size(), 8u) << kShaderFiles[c.file];
+        for (int i = 0; i < 8; ++i) {
             const bool broken = i == c.file / 2;
             EXPECT_EQ(programs[i]->Valid(), !broken) << kShaderFiles[c.file] << ", program " << i;
             if (!broken) {
@@ -244,11 +245,11 @@ TEST_F(ProgramLoading, MissingAndBrokenFilesAreReportedAndLeftOutOfTheirProgramI
     }
 }
 
-TEST_F(ProgramLoading, WithNoShaderFilesAtAllThereAreStillSevenPrograms)
+TEST_F(ProgramLoading, WithNoShaderFilesAtAllThereAreStillEightPrograms)
 {
     fs::remove_all(folder / "resources" / "shaders");
     std::vector<ShaderProgram*> programs = Load();
-    ASSERT_EQ(programs.size(), 7u);
+    ASSERT_EQ(programs.size(), 8u);
     for (ShaderProgram* program : programs) {
         EXPECT_FALSE(program->Valid());
         delete program;

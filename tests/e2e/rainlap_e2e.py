@@ -132,9 +132,10 @@ class Game:
     """The game started from `build_dir` (its working directory, with the
     binary and resources/ in it). Mesa writes every frame's duration to a log
     (invisibly): its first line says set-up is over and the first frame is on
-    screen, and its length counts the frames drawn since."""
+    screen, and its length counts the frames drawn since. `args` go on the
+    game's command line."""
 
-    def __init__(self, build_dir, env_extra=None):
+    def __init__(self, build_dir, env_extra=None, args=()):
         self.build_dir = build_dir
         self.windows = Windows()  # before the game starts: no map goes unseen
         self.window = None        # the game's own window, as an id string for the tools
@@ -153,7 +154,7 @@ class Game:
         env.update(env_extra or {})
         self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(["./rainlap"], cwd=build_dir, env=env,
+        self.proc = subprocess.Popen(["./rainlap"] + list(args), cwd=build_dir, env=env,
                                      stdout=self.stdout, stderr=self.stderr,
                                      preexec_fn=_die_with_parent)
 
@@ -449,6 +450,13 @@ def read_text(path, geometry, colour, fuzz="15%"):
     out = subprocess.run(["tesseract", mask, "-", "--psm", "7"], capture_output=True, text=True).stdout
     # Stray marks at the ends of the line are the outline's, not the text's.
     return " ".join(out.replace("\u2019", "'").replace("\u2018", "'").split()).strip(" .,:;|_-")
+
+
+def reads_as(text, expected):
+    """Whether OCR's reading of a line is `expected`, case and spaces aside:
+    tesseract takes this face's capitals for small letters at times ("ReStart"),
+    and a frozen picture would repeat the misreading on every screenshot."""
+    return "".join(text.split()).lower() == "".join(expected.split()).lower()
 
 
 def read_outlined_text(path, geometry):

@@ -17,6 +17,10 @@ Lap 3, steered to the right limit: 9 coins; D flies the free view sideways,
 and the lap ends in the free view: R must bring back the whole scene in the
 first frames after the restart, not only the sky's colour and the coin count.
 Each lap ends on the end screen, and R starts the next one at "Coins: 0".
+Lap 1, the best, is kept as best.replay; a third start plays it back with
+--replay and Left held throughout, which does nothing: the same end screen,
+18 coins, and the records and best.replay as they were. A copy of the file
+with one byte changed is refused: exit code 2 and one line on standard error.
 
 The player's files live in a temporary home, where a best of 10 is written
 before the game starts: lap 1 beats it (Best: 18, New best!), lap 2 does not
@@ -35,8 +39,8 @@ import time
 
 from broken_content import message_lines
 from rainlap_e2e import (EFFECT, Deadline, Game, colour_fraction, difference, fail, focus, horizon, key_down, key_up,
-                         mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, screenshot,
-                         wait_for, WaitFailed)
+                         mean_brightness, pixels, press_until, private_display, read_outlined_text, read_text, reads_as,
+                         screenshot, wait_for, WaitFailed)
 
 # Coins a lap collects: hands off every coin less than 0.8 from the centre line,
 # held left (offset 2.5) or right (-2.5) those less than 0.8 from the limit.
@@ -69,8 +73,8 @@ def coins_in(path):
 
 
 class Run:
-    def __init__(self, build_dir, shots_dir, env, count=0):
-        self.game = Game(build_dir, env)
+    def __init__(self, build_dir, shots_dir, env, count=0, args=()):
+        self.game = Game(build_dir, env, args)
         self.shots_dir = shots_dir
         self.count = count
         if not self.game.start_up():
@@ -290,15 +294,19 @@ def end_screen(run, expected, label, best, new_best):
     wait_for(lambda: colour_fraction(run.shot("waiting-" + label), TITLE_LINE, GREEN) >= 0.05,
              LAP, "%s: the end screen" % label, 1.0, run.game)
     screen = run.shot("end-" + label)
-    title = read_text(screen, TITLE_LINE, GREEN)
-    # Two readings of the score, by its fill and by its outline: OCR takes a
-    # lone 9 on the fill for "Gg" at times, rarely on both.
+    # Each line read by its fill and by its outline: the end screen stands still,
+    # so one reading's mistake would repeat on every screenshot.
+    titles = [read_text(screen, TITLE_LINE, GREEN), read_outlined_text(screen, TITLE_LINE)]
+    # OCR takes a lone 9 on the fill for "Gg" at times, rarely on both readings.
     scores = [read_text(screen, SCORE_LINE, CYAN), read_outlined_text(screen, SCORE_LINE)]
-    hint = read_text(screen, HINT_LINE, YELLOW)
+    hints = [read_text(screen, HINT_LINE, YELLOW), read_outlined_text(screen, HINT_LINE)]
     coins = run.coins_shown("end-count-" + label)
-    if title != "Finished" or hint != "Press 'R' to Restart":
-        fail("%s: end screen reads %r / %r" % (label, title, hint))
-    read = [int(m.group(1)) for m in (re.fullmatch(r"Your Score: ?(\d+)\W*", score) for score in scores) if m]
+    if not any(reads_as(t, "Finished") for t in titles) or not any(reads_as(h, "Press 'R' to Restart") for h in hints):
+        fail("%s: end screen reads %r / %r" % (label, titles, hints))
+    # The gap between the words is read as a stray mark at times ("YournScore:9"):
+    # the number is what counts.
+    read = [int(m.group(1)) for m in (re.fullmatch(r"Your.{0,2}Score: ?(\d+)\W*", score, re.IGNORECASE)
+                                      for score in scores) if m]
     if expected not in read or coins != expected:
         fail("%s: score line read %r and Coins: %r, expected %d (%s)" % (label, scores, coins, expected, run.frames()))
     # Read by its fill and by its outline, as the score is.
@@ -367,6 +375,27 @@ def quit_cleanly(run):
         fail("messages in a run with all content and files in place: %r" % run.game.output()[1])
 
 
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def damaged_replay_refused(build_dir, replay, env):
+    """A copy of the replay with one byte changed in the middle of its frames:
+    refused before any window, with exit code 2 and one line naming the file."""
+    data = bytearray(read_bytes(replay))
+    data[len(data) // 2] ^= 0x01
+    damaged = replay + ".damaged"
+    with open(damaged, "wb") as f:
+        f.write(data)
+    refused = subprocess.run(["./rainlap", "--replay", damaged], cwd=build_dir, capture_output=True, text=True,
+                             timeout=EFFECT, env=dict(os.environ, **env))
+    lines = refused.stderr.splitlines()
+    if refused.returncode != 2 or len(lines) != 1 or damaged not in lines[0]:
+        fail("a damaged replay: code %d, err %r" % (refused.returncode, refused.stderr))
+    os.remove(damaged)
+
+
 def main(build_dir):
     shots_dir = tempfile.mkdtemp(prefix="rainlap-laps-")
     home = tempfile.mkdtemp(prefix="rainlap-home-")
@@ -412,7 +441,21 @@ def main(build_dir):
             restart_in_free_view(run)
 
             quit_cleanly(run)
-            print("two laps, %s; one lap, %s" % (first_frames, run.frames()))
+            second_frames = run.frames()
+            run.game.kill()
+            # Lap 1 played back, Left held all the while.
+            replay = os.path.join(home, "data", "rainlap", "best.replay")
+            kept = {path: read_bytes(path) for path in (replay, os.path.join(home, "data", "rainlap", "records.toml"))}
+            run = Run(build_dir, shots_dir, env, run.count, ["--replay", replay])
+            key_down("Left")
+            end_screen(run, HANDS_OFF, "replay", HANDS_OFF, False)
+            key_up("Left")
+            quit_cleanly(run)
+            for path, data in kept.items():
+                if read_bytes(path) != data:
+                    fail("the replay changed %s" % path)
+            damaged_replay_refused(build_dir, replay, env)
+            print("two laps, %s; one lap, %s; the replay, %s" % (first_frames, second_frames, run.frames()))
             ok = True
         except WaitFailed as e:
             fail(str(e))

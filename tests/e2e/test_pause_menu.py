@@ -15,12 +15,14 @@ import shutil
 import sys
 import tempfile
 
-from rainlap_e2e import (EFFECT, Game, difference, fail, key, private_display, quit_with_escape, read_text,
-                         screenshot, wait_for)
+from rainlap_e2e import (EFFECT, Game, WaitFailed, difference, fail, key, private_display, quit_with_escape,
+                         read_outlined_text, read_text, reads_as, screenshot, wait_for)
 
 WHITE, PINK, YELLOW = "rgb(255,255,255)", "rgb(255,115,217)", "rgb(255,230,25)"
 COINS_LINE = "300x80+0+0"
-TITLE_LINE = "800x90+0+85"       # "Paused"
+# "Paused", cropped close: a pink floating ring behind the title would pass
+# for its fill beside the letters and turn the reading into "Baused".
+TITLE_LINE = "360x80+220+90"
 RESUME_LINE = "800x46+0+380"     # the sixth line, chosen when the menu opens
 # From the start line (10) to the first coin's reach (50 - 1.5) at 10 units a
 # second of game time, with room to spare.
@@ -31,6 +33,12 @@ def coins_in(path):
     text = read_text(path, COINS_LINE, WHITE, fuzz="10%")
     m = re.fullmatch(r"Coins: ?(\d+)", text)
     return int(m.group(1)) if m else text
+
+
+def shows_paused(path):
+    """The title line reads "Paused", with its fill taken loosely or closely:
+    the picture behind the menu is frozen, so one reading's mistake would repeat."""
+    return any(reads_as(read_text(path, TITLE_LINE, PINK, fuzz), "Paused") for fuzz in ("15%", "6%"))
 
 
 class Shots:
@@ -51,6 +59,7 @@ def main(build_dir):
     env = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
            "XDG_DATA_HOME": os.path.join(home, "data")}
     game = Game(build_dir, env)
+    ok = False
     try:
         if not game.start_up():
             fail("; ".join(game.problems))
@@ -58,10 +67,10 @@ def main(build_dir):
         wait_for(lambda: isinstance(coins_in(shots.take("start")), int), EFFECT, "the coin count", 0.2, game)
 
         key("p")
-        paused = wait_for(lambda: (lambda s: s if read_text(s, TITLE_LINE, PINK) == "Paused" else None)(
-            shots.take("pausing")), EFFECT, "'Paused'", 0.2, game)
-        resume = read_text(paused, RESUME_LINE, YELLOW)
-        if "Resume" not in resume:
+        paused = wait_for(lambda: (lambda s: s if shows_paused(s) else None)(shots.take("pausing")),
+                          EFFECT, "'Paused'", 0.2, game)
+        resume = [read_text(paused, RESUME_LINE, YELLOW), read_outlined_text(paused, RESUME_LINE)]
+        if not any("resume" in r.lower() for r in resume):
             fail("the chosen line reads %r, expected Resume" % resume)
         count = coins_in(paused)
         if not isinstance(count, int):
@@ -84,8 +93,8 @@ def main(build_dir):
 
         # P again: the menu goes, the picture moves and the race goes on until the next coin.
         key("p")
-        gone = wait_for(lambda: (lambda s: s if read_text(s, TITLE_LINE, PINK) != "Paused" else None)(
-            shots.take("resumed")), EFFECT, "the menu to go", 0.2, game)
+        gone = wait_for(lambda: (lambda s: s if not shows_paused(s) else None)(shots.take("resumed")),
+                        EFFECT, "the menu to go", 0.2, game)
         game.wait_frames(3)
         if difference(gone, shots.take("moving")) == 0.0:
             fail("the picture stands still after the pause")
@@ -95,12 +104,19 @@ def main(build_dir):
 
         # Escape quits from the menu as from the race.
         key("p")
-        wait_for(lambda: read_text(shots.take("paused-again"), TITLE_LINE, PINK) == "Paused", EFFECT,
-                 "'Paused' again", 0.2, game)
+        wait_for(lambda: shows_paused(shots.take("paused-again")), EFFECT, "'Paused' again", 0.2, game)
         quit_with_escape(game)
+        ok = True
         print("1 passed, 0 failed")
+    except WaitFailed as e:
+        fail(str(e))
     finally:
         game.kill()
+        if not ok:
+            kept = os.path.join(build_dir, "test-output", "e2e-pause")
+            shutil.rmtree(kept, ignore_errors=True)
+            shutil.copytree(folder, kept, ignore=shutil.ignore_patterns("home"))
+            print("screenshots kept in", kept)
         shutil.rmtree(folder, ignore_errors=True)
 
 

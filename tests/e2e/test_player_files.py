@@ -2,7 +2,8 @@
 the XDG folders in a temporary folder.
 
 The command line: --help and --version answer on standard output with code 0,
-an unknown option gets the usage on standard error and code 2, and none of
+an unknown option gets the usage on standard error and code 2, a --replay file
+that is missing or not a replay one line naming it and code 2, and none of
 them opens a window.
 Volume: the effect on 1 is recorded (SDL's disk audio driver) at the default
 volume; then settings.toml is written with a lower effects volume, and the
@@ -40,6 +41,19 @@ def command_line(build_dir):
     refused = rainlap("--no-such-option")
     if refused.returncode != 2 or "--quality" not in refused.stderr or refused.stdout:
         fail("an unknown option: code %d, out %r, err %r" % (refused.returncode, refused.stdout, refused.stderr))
+    folder = tempfile.mkdtemp(prefix="rainlap-replays-")
+    try:
+        garbage = os.path.join(folder, "garbage.replay")
+        with open(garbage, "wb") as f:
+            f.write(b"best_score = 18\n")
+        for what, path in (("missing", os.path.join(folder, "none.replay")), ("garbage", garbage)):
+            replay = rainlap("--replay", path)
+            lines = replay.stderr.splitlines()
+            if replay.returncode != 2 or len(lines) != 1 or path not in lines[0] or replay.stdout:
+                fail("--replay of a %s file: code %d, out %r, err %r"
+                     % (what, replay.returncode, replay.stdout, replay.stderr))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def home_env(home):

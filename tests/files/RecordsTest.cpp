@@ -27,13 +27,14 @@ TEST(RecordsTest, OnlyALapThatBeatsAnEarlierBestIsANewBest)
         int score;
         int best;
         bool newBest;
+        bool setsBest;
     };
     const Case cases[] = {
-        {"the very first lap sets the best without beating anything", Records{}, 18, 18, false},
-        {"a first lap of nothing is still the best so far", Records{}, 0, 0, false},
-        {"beating a kept best", WithBest(10), 18, 18, true},
-        {"a lap that scored less", WithBest(18), 11, 18, false},
-        {"equalling the best does not beat it", WithBest(18), 18, 18, false},
+        {"the very first lap sets the best without beating anything", Records{}, 18, 18, false, true},
+        {"a first lap of nothing is still the best so far", Records{}, 0, 0, false, true},
+        {"beating a kept best", WithBest(10), 18, 18, true, true},
+        {"a lap that scored less", WithBest(18), 11, 18, false, false},
+        {"equalling the best does not beat it", WithBest(18), 18, 18, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +42,7 @@ TEST(RecordsTest, OnlyALapThatBeatsAnEarlierBestIsANewBest)
         const LapOutcome outcome = records.FinishLap(c.score, 1000);
         EXPECT_EQ(outcome.best, c.best);
         EXPECT_EQ(outcome.newBest, c.newBest);
+        EXPECT_EQ(outcome.setsBest, c.setsBest);
         EXPECT_EQ(records.bestScore, c.best);
         EXPECT_EQ(records.lapsFinished, c.before.lapsFinished + 1);
         EXPECT_EQ(records.bestMadeAt, c.score == c.best && c.score != c.before.bestScore ? 1000 : c.before.bestMadeAt);

@@ -3,6 +3,7 @@
 // damaged, or sealed with a good checksum around values no lap can hold.
 #include "gameplay/Crc32.h"
 #include "gameplay/ReplayFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,8 @@
 #include <functional>
 #include <limits>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -82,19 +82,6 @@ std::string Refusal(const Bytes& bytes)
     EXPECT_FALSE(lap) << "taken as a lap";
     return error;
 }
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path = fs::temp_directory_path() / ("rainlap-replay-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 } // namespace
 
@@ -178,39 +165,6 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
         c.spoil(bytes);
         EXPECT_EQ(Refusal(bytes), c.reason);
     }
-}
-
-TEST(ReplayFile, AWrittenFileReplacesTheOldOneWhole)
-{
-    TempFolder folder;
-    const fs::path file = folder.path / "rainlap" / "best.replay";
-    std::string error;
-    LapRecording first = SmallLap();
-    first.frames.pop_back();
-    ASSERT_TRUE(ReplayFile::Write(file, first, error)) << error;
-    const LapRecording second = SmallLap();
-    ASSERT_TRUE(ReplayFile::Write(file, second, error)) << error;
-
-    const std::optional<LapRecording> back = ReplayFile::Read(file, error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_TRUE(*back == second);
-    // Nothing left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
-
-    // A lap no reader would take is not kept, and the old file stays.
-    LapRecording broken = SmallLap();
-    broken.frames[1].frameMs = -5.0f;
-    EXPECT_FALSE(ReplayFile::Write(file, broken, error));
-    EXPECT_EQ(error, file.string() + ": not kept: frame 1: frame time -5.000000 ms is not between 0 and an hour");
-    EXPECT_TRUE(ReplayFile::Read(file, error));
-
-    // A folder where the file should be: refused, named, nothing left behind.
-    const fs::path inTheWay = folder.path / "taken.replay";
-    fs::create_directories(inTheWay / "keep");
-    EXPECT_FALSE(ReplayFile::Write(inTheWay, second, error));
-    EXPECT_EQ(error.rfind(inTheWay.string() + ": cannot replace: ", 0), 0u) << error;
-    EXPECT_TRUE(fs::is_directory(inTheWay / "keep"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
 }
 
 TEST(ReplayFile, FilesThatCannotBeLapsAreRefusedBeforeReading)

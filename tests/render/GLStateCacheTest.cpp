@@ -33,11 +33,27 @@ protected:
 TEST_F(GLStateCacheGL, EverySwitchIsSetAsStatedAndOnlyWhenItChanges)
 {
     GLStateCache cache;
-    const DrawState states[] = {DrawState::Opaque(), DrawState::Blended(), DrawState::Overlay(),
-                                {false, DepthTest::LessOrEqual, false, false}, DrawState::Opaque()};
+    // Each blend with the factors it stands for: colour source and destination, alpha source and destination.
+    struct Factors {
+        Blend blend;
+        GLuint srcRgb, dstRgb, srcAlpha, dstAlpha;
+    };
+    const Factors factors[] = {
+        {Blend::Alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+        {Blend::Coverage, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+        {Blend::Premultiplied, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+        {Blend::AlphaOverFrame, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE},
+    };
+    const DrawState states[] = {DrawState::Opaque(),
+                                DrawState::Blended(),
+                                DrawState::Overlay(),
+                                DrawState::LaidPicture(),
+                                {Blend::AlphaOverFrame, DepthTest::Less, false, true},
+                                {Blend::Off, DepthTest::LessOrEqual, false, false},
+                                DrawState::Opaque()};
     for (const DrawState& state : states) {
         cache.Apply(state);
-        EXPECT_EQ(On(GL_BLEND), state.blend);
+        EXPECT_EQ(On(GL_BLEND), state.blend != Blend::Off);
         EXPECT_EQ(On(GL_DEPTH_TEST), state.depthTest != DepthTest::Off);
         if (state.depthTest != DepthTest::Off) {
             EXPECT_EQ(Current(GL_DEPTH_FUNC), state.depthTest == DepthTest::Less ? GLuint{GL_LESS} : GLuint{GL_LEQUAL});
@@ -46,9 +62,13 @@ TEST_F(GLStateCacheGL, EverySwitchIsSetAsStatedAndOnlyWhenItChanges)
         glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
         EXPECT_EQ(writes == GL_TRUE, state.depthWrite);
         EXPECT_EQ(On(GL_CULL_FACE), state.cullBackFaces);
-        if (state.blend) {
-            EXPECT_EQ(Current(GL_BLEND_SRC_RGB), GLuint{GL_SRC_ALPHA});
-            EXPECT_EQ(Current(GL_BLEND_DST_RGB), GLuint{GL_ONE_MINUS_SRC_ALPHA});
+        for (const Factors& f : factors) {
+            if (f.blend != state.blend)
+                continue;
+            EXPECT_EQ(Current(GL_BLEND_SRC_RGB), f.srcRgb);
+            EXPECT_EQ(Current(GL_BLEND_DST_RGB), f.dstRgb);
+            EXPECT_EQ(Current(GL_BLEND_SRC_ALPHA), f.srcAlpha);
+            EXPECT_EQ(Current(GL_BLEND_DST_ALPHA), f.dstAlpha);
         }
     }
     // Unchanged, it is not sent: a change made behind the cache stays.

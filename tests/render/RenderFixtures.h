@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,14 @@ inline bool BuildProgram(const TempFolder& folder, ShaderProgram& program, const
     folder.Write(name + ".vert", vertexText);
     folder.Write(name + ".frag", fragmentText);
     return program.Build({folder.Game(name + ".vert"), folder.Game(name + ".frag")});
+}
+
+// The game's program from resources/shaders/<stem>.vert and .frag, valid or not.
+inline std::unique_ptr<ShaderProgram> BuiltGameProgram(const std::string& stem)
+{
+    auto program = std::make_unique<ShaderProgram>();
+    program->Build(GameProgram(stem));
+    return program;
 }
 
 // A square of side 2 in the z = 0 plane facing +z, texture coordinates 0 to 1,

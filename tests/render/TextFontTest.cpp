@@ -3,6 +3,8 @@
 #include "render/ShaderProgram.h"
 #include "render/TextFont.h"
 
+#include "RenderFixtures.h"
+
 #include "support/Fakes.h"
 #include "support/GLContext.h"
 
@@ -148,14 +150,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        outline = LoadProgram("textOutlineShader");
-    }
-
-    static std::unique_ptr<ShaderProgram> LoadProgram(const std::string& name)
-    {
-        auto program = std::make_unique<ShaderProgram>();
-        program->Build(GameProgram(name));
-        return program;
+        outline = rendertest::BuiltGameProgram("textOutlineShader");
     }
 
     // Prints `text` at (x, y) on a cleared black target, with the outline program.

@@ -1,0 +1,266 @@
+// Laps as the game keeps them: every update that moves the race is recorded
+// (none while paused or on the end screen), a lap that sets a new best
+// becomes the best lap and best.replay, one that does not leaves both alone,
+// and a replay, paced to the clock, drives the same lap again without
+// counting it or touching the player's files.
+#include "app/Application.h"
+#include "app/RulesScene.h"
+#include "files/BestLapFile.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/LapPlayback.h"
+#include "gameplay/LapRecorder.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ReplayFile.h"
+#include "lighting/DirectionalLight.h"
+#include "lighting/PointLight.h"
+#include "scenery/ParticleSystem.h"
+#include "track/Path.h"
+
+#include "support/Fakes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::Key;
+using platform::KeyBit;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+// Every drop appears at the emitter and stands still there.
+class EmitterPoint : public ParticleSpawnShape {
+public:
+    glm::vec3 GetPoint() override { return glm::vec3(0.0f); }
+};
+
+class LapKeeping : public ::testing::Test {
+protected:
+    void SetUp() override { BuildScene(); }
+
+    void TearDown() override
+    {
+        Application& a = app();
+        a.playback.reset();
+        a.recorder.reset();
+        a.bestLapFile.reset();
+        a.recordsFile.reset();
+        a.bestLap.reset();
+    }
+
+    static Application& app() { return Application::GetInstance(); }
+
+    void BuildScene()
+    {
+        ParticleSystemSettings rain;
+        rain.capacity = 100;
+        rain.emissionRate = 50.0f;
+        rain.sizeGenerator = {0, 0.05f, 0.0f, 0.0f};
+        rain.spawnShape = std::make_shared<EmitterPoint>();
+        rain.lifetime = 1.0f;
+        scene.Build(rain);
+        // Street lamps of the test's own, off by day.
+        app().streetLamps.clear();
+        for (int i = 0; i < 3; ++i) {
+            app().streetLamps.push_back(std::make_shared<PointLight>());
+            app().streetLamps.back()->isOn = 0;
+        }
+    }
+
+    // The files of a player whose best so far is `best`, none if negative.
+    void UseFiles(int best)
+    {
+        Application& a = app();
+        a.bestLapFile = std::make_unique<BestLapFile>(bestFile, report);
+        a.recordsFile = std::make_unique<RecordsFile>(folder.path / "records.toml", report);
+        a.records = Records{};
+        if (best >= 0) {
+            a.records.FinishLap(best, 1000);
+            a.recordsFile->Write(a.records);
+        }
+    }
+
+    // Drives a lap to its end screen with frames of `ms`, the keys `held`
+    // from the first frame on, and a pause of a few frames a quarter of the
+    // way round. What each update that moved the race had: its time and keys.
+    std::vector<LapRecording::Frame> DriveALap(float ms, platform::KeyBits held)
+    {
+        Application& a = app();
+        for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+            if (held & KeyBit(static_cast<Key>(k)))
+                keys.Press(static_cast<Key>(k));
+        }
+        std::vector<LapRecording::Frame> moved;
+        bool pausedOnce = false;
+        while (!a.finished && moved.size() < 100000) {
+            if (!pausedOnce && a.player->distance > a.path->TotalLength() / 4) {
+                pausedOnce = true;
+                keys.Tap(Key::P);
+                for (int i = 0; i < 5; ++i)
+                    Frame(ms);
+                EXPECT_TRUE(a.paused);
+                keys.Tap(Key::P);
+            }
+            const double before = a.lapMs;
+            Frame(ms);
+            if (a.lapMs != before) {
+                moved.emplace_back();
+                moved.back().frameMs = ms;
+                moved.back().held = platform::CurrentInput().held;
+            }
+        }
+        keys.ReleaseAll();
+        return moved;
+    }
+
+    void Frame(double ms)
+    {
+        app().frameTime = ms;
+        app().Update();
+    }
+
+    void Restart()
+    {
+        keys.Tap(Key::R);
+        Frame(16.0);
+        ASSERT_FALSE(app().finished);
+    }
+
+    RulesScene scene;
+    testsupport::ScriptedKeyboard keys;
+    testsupport::ScriptedGamepad pad;
+    testsupport::ScriptedCursor cursor;
+    TempFolder folder;
+    const fs::path bestFile = folder.path / "rainlap" / "best.replay";
+    std::ostringstream report;
+};
+
+} // namespace
+
+TEST_F(LapKeeping, ANewBestIsKeptAsDrivenAndALesserLapLeavesItAlone)
+{
+    Application& a = app();
+    UseFiles(10);
+    // Hands off: 18 coins, a new best over the 10 kept.
+    const std::vector<LapRecording::Frame> driven = DriveALap(100.0f, 0);
+    ASSERT_TRUE(a.lastLap.newBest);
+    ASSERT_TRUE(a.bestLap);
+    const LapRecording& best = *a.bestLap;
+    ASSERT_EQ(best.frames.size(), driven.size()) << "the pause or the end screen recorded";
+    double recordedMs = 0.0;
+    for (std::size_t i = 0; i < driven.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(best.frames[i].frameMs, driven[i].frameMs);
+        ASSERT_EQ(best.frames[i].held, driven[i].held);
+        recordedMs += best.frames[i].frameMs;
+    }
+    EXPECT_EQ(recordedMs, a.lapMs);
+    std::string error;
+    EXPECT_EQ(ReplayFile::Read(bestFile, error), best) << error;
+    EXPECT_EQ(report.str(), "");
+
+    // Steered to the left limit the whole way: 11 coins, no best.
+    const std::string kept = ReadFile(bestFile);
+    const std::shared_ptr<const LapRecording> keptLap = a.bestLap;
+    Restart();
+    DriveALap(100.0f, KeyBit(Key::Left));
+    ASSERT_EQ(a.coins->collected, 11);
+    EXPECT_FALSE(a.lastLap.setsBest);
+    EXPECT_EQ(a.bestLap, keptLap);
+    EXPECT_EQ(ReadFile(bestFile), kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(bestFile.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(LapKeeping, AnUnreadableBestReplayIsSetAsideNotLost)
+{
+    Application& a = app();
+    WriteFile(bestFile, "not a lap");
+    UseFiles(-1);
+    EXPECT_FALSE(a.bestLapFile->Read());
+    // The very first lap counted sets the best.
+    DriveALap(100.0f, 0);
+    ASSERT_TRUE(a.lastLap.setsBest);
+    EXPECT_EQ(ReadFile(fs::path(bestFile.string() + ".broken")), "not a lap");
+    ASSERT_TRUE(a.bestLap);
+    std::string error;
+    EXPECT_EQ(ReplayFile::Read(bestFile, error), *a.bestLap) << error;
+}
+
+TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceAndKeepsNothing)
+{
+    Application& a = app();
+    // Frames of several lengths, one past 100 ms, steering a while and a pause.
+    UseFiles(-1);
+    keys.Press(Key::Left);
+    for (int i = 0; i < 60; ++i)
+        Frame(i % 3 == 0 ? 16.0 : i % 3 == 1 ? 33.0 : 150.0);
+    keys.Release(Key::Left);
+    DriveALap(41.0f, KeyBit(Key::Right));
+    ASSERT_TRUE(a.bestLap);
+    const LapRecording lap = *a.bestLap;
+    const float distance = a.player->distance;
+    const float offset = a.player->lateralOffset;
+    const int collected = a.coins->collected;
+    const std::shared_ptr<const LapRecording> bestLap = a.bestLap;
+
+    // The lap is on file, and a best the replay does not reach in the records.
+    const std::string keptBest = ReadFile(bestFile);
+    ASSERT_FALSE(keptBest.empty());
+    a.records.FinishLap(61, 2000);
+    a.recordsFile->Write(a.records);
+    const Records records = a.records;
+    const std::string keptRecords = ReadFile(folder.path / "records.toml");
+
+    BuildScene();
+    a.records = records;
+    a.StartReplay(lap);
+    keys.Press(Key::Left); // the player's own keys do nothing
+    // Drawn frames of 50 ms: the race never runs ahead of the clock, nor
+    // lags behind it by more than a recorded frame.
+    double clock = 0.0;
+    while (!a.finished && clock < 1.0e6) {
+        a.frameTime = 50.0;
+        a.Advance();
+        clock += 50.0;
+        ASSERT_LE(a.lapMs, clock);
+        if (!a.replayPacer.Done()) {
+            ASSERT_GT(a.lapMs, clock - 150.0);
+        }
+        ASSERT_FALSE(a.recorder) << "a replay recorded";
+    }
+    EXPECT_EQ(a.player->distance, distance);
+    EXPECT_EQ(a.player->lateralOffset, offset);
+    EXPECT_EQ(a.coins->collected, collected);
+    EXPECT_EQ(a.lastLap.best, 61);
+    EXPECT_FALSE(a.lastLap.newBest);
+    EXPECT_EQ(a.records.lapsFinished, records.lapsFinished);
+    EXPECT_EQ(a.bestLap, bestLap);
+    EXPECT_EQ(ReadFile(bestFile), keptBest);
+    EXPECT_EQ(ReadFile(folder.path / "records.toml"), keptRecords);
+}
+
+TEST_F(LapKeeping, AReplayStartsAsTheLapDid)
+{
+    Application& a = app();
+    LapRecording lap;
+    lap.start.isDay = false;
+    lap.start.lampsOn = false;
+    lap.start.viewIndex = 2;
+    lap.frames.resize(3);
+    for (LapRecording::Frame& frame : lap.frames)
+        frame.frameMs = 16.0f;
+    a.StartReplay(lap);
+    EXPECT_FALSE(a.isDay);
+    EXPECT_EQ(a.sun->color, glm::vec4(0.3f));
+    for (const std::shared_ptr<PointLight>& lamp : a.streetLamps)
+        EXPECT_EQ(lamp->isOn, 1);
+    EXPECT_EQ(a.player->leftLamp->isOn, 0);
+    EXPECT_EQ(a.cameraController->viewIndex, 2);
+}
