@@ -17,4 +17,11 @@ export_sanitizer_options() {
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+  # Mesa's shader cache writes from a thread of its own, which may still be
+  # ending when LeakSanitizer stops the process at exit to scan it; this
+  # toolchain's scan then reads a stale thread-local block and crashes (a GL
+  # test that passed failed with "Tracer caught signal 11", about one run in
+  # two under load, never with the cache off). Compiling without the cache
+  # costs the sanitizer run a few seconds.
+  export MESA_SHADER_CACHE_DISABLE=true
 }
