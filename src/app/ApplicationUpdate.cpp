@@ -143,6 +143,16 @@ void Application::Advance()
         Update();
         return;
     }
+    // The replay's end screen: R (or Start) on the player's own keys plays the
+    // lap again from its start, as it restarts a race. Asked every frame, so a
+    // press during the lap is taken then and does not restart it at its end.
+    if (playback->PlayerAsks(platform::Key::R) && finished) {
+        LapRecording lap = playback->Lap();
+        playback.reset(); // the player's keys are in use again before the next playback takes them
+        RestartRace(*this);
+        StartReplay(std::move(lap));
+        return;
+    }
     const double drawnMs = frameTime;
     for (std::size_t due = replayPacer.Due(drawnMs); due > 0; --due) {
         frameTime = *playback->NextFrame();

@@ -26,6 +26,12 @@ LapPlayback::LapPlayback(LapRecording recorded)
     platform::NextInputFrame();
 }
 
+bool LapPlayback::PlayerAsks(platform::Key key)
+{
+    const platform::KeyBits presses = savedKeyboard->TakePresses() | savedGamepad->TakePresses();
+    return ((presses | savedGamepad->Held()) & platform::KeyBit(key)) != 0 || savedKeyboard->IsDown(key);
+}
+
 LapPlayback::~LapPlayback()
 {
     platform::SetKeyboard(savedKeyboard);

@@ -33,6 +33,11 @@ public:
     std::optional<float> NextFrame();
 
     const LapRecording& Lap() const { return lap; }
+    // Whether the player, on the keyboard or controller the lap stands in for,
+    // holds `key` or pressed it since the last call: what they do reaches the
+    // game no other way while the lap plays. Takes their presses, so none are
+    // left waiting for when it ends.
+    bool PlayerAsks(platform::Key key);
 
 private:
     class Keys : public platform::Keyboard {

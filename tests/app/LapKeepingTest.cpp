@@ -193,7 +193,7 @@ TEST_F(LapKeeping, AnUnreadableBestReplayIsSetAsideNotLost)
     EXPECT_EQ(ReplayFile::Read(bestFile, error), *a.bestLap) << error;
 }
 
-TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceAndKeepsNothing)
+TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysItAgain)
 {
     Application& a = app();
     // Frames of several lengths, one past 100 ms, steering a while and a pause.
@@ -244,6 +244,22 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceAndKeepsNothing)
     EXPECT_EQ(a.bestLap, bestLap);
     EXPECT_EQ(ReadFile(bestFile), keptBest);
     EXPECT_EQ(ReadFile(folder.path / "records.toml"), keptRecords);
+
+    // R on the player's own keys, on the end screen, plays the lap again to the same end.
+    keys.ReleaseAll();
+    keys.Tap(Key::R);
+    a.frameTime = 50.0;
+    a.Advance();
+    EXPECT_FALSE(a.finished);
+    EXPECT_EQ(a.coins->collected, 0);
+    for (double again = 0.0; !a.finished && again < 1.0e6; again += 50.0) {
+        a.frameTime = 50.0;
+        a.Advance();
+    }
+    EXPECT_EQ(a.player->distance, distance);
+    EXPECT_EQ(a.player->lateralOffset, offset);
+    EXPECT_EQ(a.coins->collected, collected);
+    EXPECT_FALSE(a.recorder) << "a replay recorded";
 }
 
 TEST_F(LapKeeping, AReplayStartsAsTheLapDid)
