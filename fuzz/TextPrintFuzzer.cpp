@@ -7,7 +7,6 @@
 // Xvfb, and every file read here is ours, so any message ends the run.
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
-#include "render/Shader.h"
 #include "render/ShaderProgram.h"
 #include "render/TextFont.h"
 
@@ -62,15 +61,9 @@ void MakeContext()
 void MakeProgram()
 {
     const std::string folder = RAINLAP_SOURCE_DIR "/resources/shaders/";
-    Shader vertex, fragment;
-    vertex.Load(folder + "textOutlineShader.vert", GL_VERTEX_SHADER);
-    fragment.Load(folder + "textOutlineShader.frag", GL_FRAGMENT_SHADER);
     program = new ShaderProgram();
-    program->Create();
-    program->Attach(vertex);
-    program->Attach(fragment);
-    if (!program->Link())
-        Fail("the text program did not link");
+    if (!program->Build({folder + "textOutlineShader.vert", folder + "textOutlineShader.frag"}))
+        Fail("the text program did not build");
     program->Use();
     program->SetUniform("matrices.projMatrix", glm::ortho(0.0f, 64.0f, 0.0f, 64.0f));
     program->SetUniform("vColour", glm::vec4(1.0f));
