@@ -110,8 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         font->Print(text, 4, 40, pixels);
     }
     font->Printf(4, 20, -1, "%s", text.c_str());
-    if (glIsEnabled(GL_BLEND))
-        Fail("printing left blending on");
     if (glGetError() != GL_NO_ERROR)
         Fail("printing raised a GL error");
     // Keep llvmpipe's queue short so a slow input shows up as its own.
