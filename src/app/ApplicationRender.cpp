@@ -187,11 +187,8 @@ void Application::Render()
     modelView.Pop();
 
     // The best lap's ghost sees through to everything opaque and the sky; the rain falls over it.
-    if (settings.ghost && bestLap && !finished) {
-        if (!ghost)
-            ghost = std::make_unique<GhostCar>(path, carModel);
+    if (ghost && settings.ghost && bestLap && !finished)
         ghost->Render(bestLap, lapMs, player->position, view, *camera);
-    }
 
     rain->Render(modelView, *camera);
 

@@ -7,6 +7,7 @@
 #include "app/AudioPlayer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
+#include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
 #include "lighting/LightSlotProgramSet.h"
@@ -148,6 +149,9 @@ void Application::Initialise()
     CreateStreetLights();
     CreateRain();
     player = std::make_shared<PlayerController>(path, carModel, (*programs)[6], rain);
+    // Built here, not at its first frame: a broken ghost program is reported
+    // with the others at start-up instead of stopping a race with a dialog.
+    ghost = std::make_unique<GhostCar>(path, carModel);
     CreateCoins();
 
     cameraController = std::make_shared<CameraController>(player, camera);

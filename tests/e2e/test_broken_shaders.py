@@ -9,7 +9,7 @@ from broken_content import Case, shown
 # In the order the game loads them: program by program, vertex stage first.
 SHADERS = [name + ext for name in ("mainShader", "textShader", "tilePathShader", "particleShader",
                                    "textOutlineShader", "terrainShader", "basicLightShader",
-                                   "textImageShader")
+                                   "textImageShader", "ghostShader")
            for ext in (".vert", ".frag")]
 LIBRARY = "lighting.glsl"
 # The halves of these files still compile: each cut falls between whole
