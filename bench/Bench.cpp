@@ -302,7 +302,8 @@ int main(int argc, char** argv)
     app.quality = quality;
     app.bestLap = BestLap(simulatedFrameMs);
 
-    const int warmup = 20;
+    // Past the frames that link and compile the sized programs, as the game's own scale controller waits.
+    const int warmup = static_cast<int>(Application::kCompilingFrames);
     // A lap is about 1,280 units; the vectors never grow inside a measured frame.
     const size_t capacity = static_cast<size_t>(4000.0 * 100.0 / simulatedFrameMs) + 100;
     std::vector<double> day, night, dayCpu, nightCpu, updates, layer, layerCpu, scales;

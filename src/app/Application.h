@@ -149,6 +149,10 @@ public:
     float SceneScale() const;
     // A frame's measured time in ms, from the frame loop (and the benchmark's).
     void FrameMeasured(double ms);
+    // The scene's first frames compile programs (the sized ones until the
+    // twenty-sixth, see Render): their times say nothing about what a frame
+    // costs, and would shrink a fast renderer's scene for seconds after start-up.
+    static constexpr long kCompilingFrames = 28;
     // Puts `settings` into force (volumes, full screen, quality) at once.
     void ApplySettings();
     // What ApplySettings last put into force: a change to one setting leaves

@@ -219,11 +219,12 @@ void Application::Render()
     }
     ++framesDrawn;
 
-    // The ground's and the road's programs sized for their lights are linked
+    // The programs sized for their lights (the ground's, the road's and the
+    // basic-light program's of the street lights, rings and car) are linked
     // one per frame once the first frame is on the screen, so start-up ends no
     // later; until then those draws use the programs with every light (the
     // same picture). Each is compiled by the next frame's draws, out of sight,
-    // so all sixteen are ready by the eighteenth frame.
+    // so all twenty-four are ready by the twenty-sixth frame.
     sizedPrograms->FrameShown(framesDrawn > 1);
 }
 
@@ -234,10 +235,6 @@ float Application::SceneScale() const
 
 void Application::FrameMeasured(double ms)
 {
-    // The scene's first frames compile programs (the sized ones until the
-    // eighteenth, see Render): their times say nothing about what a frame
-    // costs, and would shrink a fast renderer's scene for seconds after start-up.
-    constexpr long kCompilingFrames = 20;
     if (quality == RenderQuality::Auto && framesDrawn > kCompilingFrames)
         renderScale.FrameTook(ms);
 }

@@ -149,6 +149,14 @@ void Application::Initialise()
     CreateStreetLights();
     CreateRain();
     player = std::make_shared<PlayerController>(path, carModel, (*programs)[6], rain);
+    // The street lights, the rings and the car share the basic-light program's
+    // sizes; at night each is reached by a lamp or two of the sixteen.
+    if ((*programs)[6]->Valid()) {
+        LightSlotPrograms& lit = sizedPrograms->For(GameProgram(kPrograms[6]));
+        floaties->LightBySlots(lit);
+        streetLights->LightBySlots(lit);
+        player->LightBySlots(lit);
+    }
     // Built here, not at its first frame: a broken ghost program is reported
     // with the others at start-up instead of stopping a race with a dialog.
     ghost = std::make_unique<GhostCar>(path, carModel);

@@ -1,12 +1,14 @@
 #include "gameplay/PlayerController.h"
 
 #include "lighting/LightRegistry.h"
+#include "lighting/LightSlotPrograms.h"
 #include "platform/Keyboard.h"
 #include "render/Camera.h"
 #include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
+#include "scenery/LitCopy.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -124,27 +126,21 @@ void PlayerController::Update(float frameTimeMs)
     rightLamp->direction = forward;
 }
 
+void PlayerController::LightBySlots(LightSlotPrograms& sizes)
+{
+    slotPrograms = &sizes;
+}
+
 void PlayerController::Render(MatrixStack& stack, const Camera& camera)
 {
     if (!program || !model)
         return;
     CurrentGLState().Apply(DrawState::Opaque());
     program->Use();
-    MatrixStack modelStack;
-    stack.Push();
-    modelStack.Push();
-    for (MatrixStack* s : {&stack, &modelStack}) {
-        s->Translate(position);
-        s->Rotate(rotationAxis, rotationAngle);
-        s->Scale(glm::vec3(1.0f));
-    }
-    UploadLights(*program);
-    program->SetUniform("camPosition", camera.position);
-    program->SetUniform("matrices.modelMatrix", modelStack.Top());
-    program->SetUniform("matrices.normalMatrix", glm::rotate(glm::mat4(1.0f), rotationAngle, rotationAxis));
-    program->SetUniform("matrices.modelViewMatrix", stack.Top());
-    program->SetUniform("matrices.projMatrix", camera.perspective);
+    const LitCopy car(stack, ObjectTransform{position, rotationAxis, rotationAngle, 1.0f});
+    if (slotPrograms)
+        slotPrograms->WarmUp([&](const ShaderProgram& used) { car.SetUniforms(used, camera); },
+                             [this] { model->Draw(); });
+    car.SetUniforms(car.UseProgram(slotPrograms, *program, model->reach), camera);
     model->Draw();
-    stack.Pop();
-    modelStack.Pop();
 }

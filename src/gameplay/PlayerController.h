@@ -7,7 +7,9 @@
 // stick steers like the keys, as hard as it is pushed: full deflection is as
 // fast as a key, never faster, keys and stick together included.
 //
-// Update needs no GL; Render draws the car model with the basic-light program.
+// Update needs no GL; Render draws the car model with the basic-light program,
+// lit by every light or, lit by slots, by a size of it for the lights that
+// reach the car (LitCopy).
 #include "lighting/SpotLight.h"
 #include "scenery/ParticleSystem.h"
 #include "track/Path.h"
@@ -17,6 +19,7 @@
 #include <memory>
 
 class Camera;
+class LightSlotPrograms;
 class MatrixStack;
 class OpenAssetImportMesh;
 class ShaderProgram;
@@ -47,6 +50,9 @@ public:
     // frameTimeMs: the duration of the last frame in milliseconds.
     void Update(float frameTimeMs);
     void Render(MatrixStack& stack, const Camera& camera);
+    // From now on the car is drawn with a size of `sizes` (the sizes of
+    // `program`'s description) for the lights that reach it.
+    void LightBySlots(LightSlotPrograms& sizes);
 
     static constexpr float kMaxLateralOffset = 2.5f; // keeps the car 1.5 inside each edge of the 8-wide road
     static constexpr float kRideHeight = 0.8f;
@@ -67,6 +73,7 @@ public:
     std::shared_ptr<SpotLight> rightLamp;
     glm::vec3 centre{0.0f};       // centre-line point at `distance`
     std::shared_ptr<ParticleSystem> rain;
+    LightSlotPrograms* slotPrograms = nullptr; // not owned; null: the car with every light
 
 private:
     void Steer(float dt, Steering steering);

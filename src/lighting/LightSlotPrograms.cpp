@@ -77,6 +77,15 @@ ShaderProgram* LightSlotPrograms::UseSize(int pointSize, int spotSize, LightSele
     return program;
 }
 
+ShaderProgram& UseLitProgram(LightSlotPrograms* sized, LightSelection selection, ShaderProgram& full)
+{
+    if (ShaderProgram* program = sized ? sized->UseFor(selection) : nullptr)
+        return *program;
+    full.Use();
+    UploadLights(full);
+    return full;
+}
+
 void LightSlotPrograms::EndWarmUp()
 {
     for (auto& row : pending)

@@ -90,3 +90,8 @@ void LightSlotPrograms::WarmUp(Prepare prepare, DrawOnce draw)
             }
     EndOutOfSight();
 }
+
+// The program a draw reached by the lights of `selection` uses, made current
+// with its lights: a size of `sized` (may be null) when one holds them and is
+// linked, otherwise `full` with every light, the same picture.
+ShaderProgram& UseLitProgram(LightSlotPrograms* sized, LightSelection selection, ShaderProgram& full);

@@ -53,13 +53,7 @@ void LitMeshChunks::Draw(Mesh& mesh, const glm::mat4& clipFromMesh, LightSlotPro
     auto drawRun = [&](int end) {
         if (runStart < 0)
             return;
-        ShaderProgram* used = sized.UseFor(runLights);
-        if (!used) {
-            used = &full;
-            used->Use();
-            UploadLights(*used);
-        }
-        prepare(*used);
+        prepare(UseLitProgram(&sized, runLights, full));
         const int first = runStart * indicesPerChunk;
         const int last = end * indicesPerChunk < indexCount ? end * indicesPerChunk : indexCount;
         mesh.DrawRange(first, last - first);

@@ -3,6 +3,9 @@
 #include "render/CurrentContext.h"
 #include "render/GLStateCache.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <cstring>
 
 Mesh::Mesh(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indexList, MeshLayout meshLayout)
@@ -94,4 +97,23 @@ void Mesh::DrawInstanced(int32_t instanceCount)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glDrawElementsInstanced(GL_TRIANGLES, IndexCount(), GL_UNSIGNED_INT, nullptr, instanceCount);
     DisableAttributes();
+}
+
+glm::vec3 Mesh::PositionOf(uint32_t vertex) const
+{
+    glm::vec3 p(0.0f);
+    if (static_cast<int32_t>(vertex) >= vertexCount)
+        return p;
+    const size_t offset = MeshVertexOffsets(layout, static_cast<size_t>(vertexCount)).PositionOf(vertex);
+    if (offset + sizeof p <= vertexData.size())
+        std::memcpy(&p, &vertexData[offset], sizeof p);
+    return p;
+}
+
+float Mesh::Reach() const
+{
+    float reach = 0.0f;
+    for (int32_t v = 0; v < vertexCount; ++v)
+        reach = std::max(reach, glm::length(PositionOf(static_cast<uint32_t>(v))));
+    return reach;
 }

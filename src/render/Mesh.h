@@ -30,6 +30,11 @@ public:
 
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices.size()); }
 
+    // Vertex `vertex`'s position as uploaded; the origin for one the mesh lacks.
+    glm::vec3 PositionOf(uint32_t vertex) const;
+    // How far the farthest vertex lies from the mesh's origin; 0 without vertices.
+    float Reach() const;
+
     std::vector<uint8_t> vertexData; // vertexCount x 32 bytes in the mesh's layout
     int32_t vertexCount = 0;
     MeshLayout layout = MeshLayout::Interleaved;

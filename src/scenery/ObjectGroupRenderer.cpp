@@ -1,6 +1,6 @@
 #include "scenery/ObjectGroupRenderer.h"
 
-#include "lighting/LightRegistry.h"
+#include "lighting/LightSlotPrograms.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
 #include "render/GLStateCache.h"
@@ -8,8 +8,7 @@
 #include "render/Mesh.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
-
-#include <glm/gtc/matrix_transform.hpp>
+#include "scenery/LitCopy.h"
 
 void DrawTexturedMesh(ObjectGroupRenderer& group)
 {
@@ -33,31 +32,27 @@ ObjectGroupRenderer::ObjectGroupRenderer(ShaderProgram* groupProgram, std::share
 {
 }
 
+void ObjectGroupRenderer::LightBySlots(LightSlotPrograms& sizes)
+{
+    slotPrograms = &sizes;
+    lightReach = model ? model->reach : mesh ? mesh->Reach() : 0.0f;
+}
+
 void ObjectGroupRenderer::Render(MatrixStack& stack, Camera& camera)
 {
     CurrentGLState().Apply(DrawState::Opaque());
     program->Use();
-    // The model matrix alone, for lighting in world space; it carries no scale.
-    MatrixStack model;
-    for (const ObjectTransform& t : transforms) {
-        model.Push();
-        stack.Push();
-        stack.Translate(t.position);
-        stack.Rotate(t.rotationAxis, t.rotationAngle);
-        stack.Scale(glm::vec3(t.scale));
-        model.Translate(t.position);
-        model.Rotate(t.rotationAxis, t.rotationAngle);
-
-        UploadLights(*program);
-        program->SetUniform("camPosition", camera.position);
-        program->SetUniform("matrices.modelMatrix", model.Top());
-        program->SetUniform("matrices.normalMatrix", glm::rotate(glm::mat4(1.0f), t.rotationAngle, t.rotationAxis));
-        program->SetUniform("matrices.modelViewMatrix", stack.Top());
-        program->SetUniform("matrices.projMatrix", camera.perspective);
+    auto drawOnce = [this] {
         if (drawObject)
             drawObject(*this);
-
-        stack.Pop();
-        model.Pop();
+    };
+    if (slotPrograms && !transforms.empty()) {
+        const LitCopy first(stack, transforms.front());
+        slotPrograms->WarmUp([&](const ShaderProgram& used) { first.SetUniforms(used, camera); }, drawOnce);
+    }
+    for (const ObjectTransform& t : transforms) {
+        const LitCopy copy(stack, t);
+        copy.SetUniforms(copy.UseProgram(slotPrograms, *program, lightReach), camera);
+        drawOnce();
     }
 }

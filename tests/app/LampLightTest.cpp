@@ -4,14 +4,19 @@
 // whole-frame tolerance. So each lamp is looked at on its own, from above the
 // road it should light, once as the game left it and once switched off, and
 // the road there must be clearly brighter with the lamp on; where it should
-// not reach, switching it off must change nothing.
+// not reach, switching it off must change nothing. The street lights, rings and
+// car, each drawn with just the lights that reach it, look as they do lit by
+// every light.
 #include "SceneFixture.h"
+
+#include "scenery/ObjectGroupRenderer.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <limits>
 
@@ -143,5 +148,60 @@ TEST_F(LampLight, AtNightTheCarsLampsLightTheRoadAheadOfTheCarAndNotBehindIt)
             EXPECT_GT(seen.lit, seen.dark + 30.0) << "lamps on " << seen.lit << ", off " << seen.dark;
         else
             EXPECT_NEAR(seen.lit, seen.dark, 1.0) << "lamps on " << seen.lit << ", off " << seen.dark;
+    }
+}
+
+// A draw given too few of the lights that reach it shows darker where the
+// missing light falls; a whole-frame tolerance would let one lamp's share on a
+// post pass, so the frames are compared pixel by pixel. The sized programs do
+// the same arithmetic in the same order (llvmpipe gives the same bytes); a
+// channel or two of rounding is left to other drivers.
+TEST_F(LampLight, AtNightTheLitModelsLookAsWithEveryLight)
+{
+    Drive(1, 16.0, platform::Key::H);
+    ASSERT_FALSE(app->isDay);
+    // Between the street lights at 200 (left) and 250 (right), with the car's
+    // lamps on the nearer one.
+    while (app->player->distance < 188.0f)
+        Drive(1, 100.0);
+    ObjectGroupRenderer* groups[] = {app->streetLights.get(), app->floaties.get()};
+    for (ObjectGroupRenderer* group : groups)
+        ASSERT_NE(group->slotPrograms, nullptr);
+    ASSERT_NE(app->player->slotPrograms, nullptr);
+
+    // The street light at 200, left of the road (its lamp is the fourth), and the car.
+    const glm::vec3 post = app->streetLights->transforms[3].position;
+    const glm::vec3 car = app->player->position;
+    const Path& path = *app->path;
+    struct View {
+        const char* what;
+        glm::vec3 eye, at;
+    };
+    const View views[] = {
+        {"the street light and the car from ahead", path.PointAt(215.0f, glm::vec2(0.0f, 3.0f)), (post + car) * 0.5f},
+        {"the street light close up", path.PointAt(204.0f, glm::vec2(0.0f, 3.0f)), post + glm::vec3(0.0f, 2.0f, 0.0f)},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.what);
+        app->camera->SetPose(view.eye, view.at, glm::vec3(0.0f, 1.0f, 0.0f));
+        const std::vector<uint8_t> sized = Frame();
+        LightSlotPrograms* kept = app->player->slotPrograms;
+        for (ObjectGroupRenderer* group : groups)
+            group->slotPrograms = nullptr;
+        app->player->slotPrograms = nullptr;
+        const std::vector<uint8_t> every = Frame();
+        for (ObjectGroupRenderer* group : groups)
+            group->slotPrograms = kept;
+        app->player->slotPrograms = kept;
+
+        ASSERT_EQ(sized.size(), every.size());
+        constexpr int kRounding = 2;
+        int differing = 0, worst = 0;
+        for (size_t i = 0; i < sized.size(); ++i) {
+            const int difference = std::abs(int(sized[i]) - int(every[i]));
+            differing += difference > kRounding ? 1 : 0;
+            worst = std::max(worst, difference);
+        }
+        EXPECT_EQ(differing, 0) << "channels differ from the frame with every light, by up to " << worst;
     }
 }

@@ -177,7 +177,7 @@ TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
     const long drawn = app->framesDrawn;
     app->quality = RenderQuality::Auto;
     app->renderScale.Reset(1.0f);
-    for (app->framesDrawn = 1; app->framesDrawn <= 20; ++app->framesDrawn)
+    for (app->framesDrawn = 1; app->framesDrawn <= Application::kCompilingFrames; ++app->framesDrawn)
         app->FrameMeasured(250.0);
     EXPECT_FLOAT_EQ(app->SceneScale(), 1.0f);
     for (int i = 0; i < 3; ++i, ++app->framesDrawn)

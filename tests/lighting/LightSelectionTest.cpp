@@ -6,6 +6,8 @@
 #include "lighting/LightRegistry.h"
 #include "render/Frustum.h"
 
+#include "support/Lamps.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -33,13 +35,8 @@ TEST(LightSelection, LightsThatCanReachTheBoxAndNoOthers)
         {"off a corner, reaching it", {-3, 0, -3}, 4.3f, 1, true},
         {"far away", {100, 5, 100}, 20.0f, 1, false},
     };
-    for (const Case& c : cases) {
-        auto lamp = std::make_shared<PointLight>();
-        lamp->position = c.position;
-        lamp->range = c.range;
-        lamp->isOn = c.isOn;
-        AddLight(lamp);
-    }
+    for (const Case& c : cases)
+        testsupport::AddLamp(c.position, c.range, c.isOn);
     const LightSelection selection = LightsReaching(low, high);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ((selection.points >> i) & 1u, cases[i].selected ? 1u : 0u) << cases[i].what;

@@ -1,11 +1,14 @@
 // Drawing the terrain and the object groups: what they leave behind (stack,
-// texture units, program), what each copy of a group receives, and the ground
-// seen from above, from below and from just above the road's height.
+// texture units, program), what each copy of a group receives (its placement,
+// and lit by slots the lights that reach it), and the ground seen from above,
+// from below and from just above the road's height.
 #include "scenery/ObjectGroupRenderer.h"
 #include "scenery/PlaneMesh.h"
 #include "scenery/Terrain.h"
+#include "scenery/TorusMesh.h"
 
 #include "lighting/LightRegistry.h"
+#include "lighting/LightSlotPrograms.h"
 #include "render/CTexture.h"
 #include "render/Camera.h"
 #include "render/MatrixStack.h"
@@ -13,6 +16,7 @@
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/Lamps.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using testsupport::GLTest;
 using testsupport::MessageRecorder;
@@ -252,4 +257,108 @@ TEST_F(GroupDrawing, AGroupWithoutCopiesOnlyMakesItsProgramCurrent)
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(static_cast<GLuint>(current), program->handle);
+}
+
+namespace {
+
+// What the draw function saw for each copy: the program current then, and the
+// positions of the point and spot lights in its slots (empty slots left out).
+struct LitSeen {
+    GLuint program;
+    std::vector<glm::vec3> points, spots;
+};
+std::vector<LitSeen> lit;
+
+void ReadSlots(GLuint program, const char* array, std::vector<glm::vec3>& into)
+{
+    for (int i = 0;; ++i) {
+        const std::string element = std::string(array) + "[" + std::to_string(i) + "].";
+        const GLint range = glGetUniformLocation(program, (element + "range").c_str());
+        if (range < 0)
+            return;
+        float reach = 0.0f;
+        glGetUniformfv(program, range, &reach);
+        glm::vec3 position(0.0f);
+        const GLint at = glGetUniformLocation(program, (element + "position").c_str());
+        glGetUniformfv(program, at, glm::value_ptr(position));
+        if (reach >= 0.0f)
+            into.push_back(position);
+    }
+}
+
+void RecordLights(ObjectGroupRenderer&)
+{
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    LitSeen copy{static_cast<GLuint>(current), {}, {}};
+    ReadSlots(copy.program, "gPointLights", copy.points);
+    ReadSlots(copy.program, "gSpotLights", copy.spots);
+    lit.push_back(copy);
+}
+
+} // namespace
+
+// A copy left without a light that reaches it would be drawn darker than with
+// every light; one given a light that cannot reach it costs time for nothing.
+TEST_F(GroupDrawing, LitBySlotsEachCopyGetsTheLightsThatReachItAndNoOthers)
+{
+    MessageRecorder messages;
+    RemoveAllLights();
+    ShaderProgram every;
+    ASSERT_TRUE(every.Build(GameProgram("basicLightShader")));
+    LightSlotPrograms sizes(GameProgram("basicLightShader"));
+    while (sizes.BuildNext()) {
+    }
+    sizes.EndWarmUp();
+
+    // Rings reaching 2 units from their places.
+    const std::vector<ObjectTransform> copies = {
+        {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), 1.0f, 1.0f},
+        {glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), 0.3f, 1.0f},
+        {glm::vec3(300, 0, 0), glm::vec3(0, 1, 0), 0.0f, 1.0f},
+    };
+    struct Lamp {
+        glm::vec3 position;
+        float range;
+        int isOn;
+    };
+    const Lamp lamps[] = {
+        {{0, 5, 0}, 4.0f, 1},     // over the first ring, reaching its top but not its place
+        {{200, 0, 0}, 20.0f, 1},  // between the rings, 100 units from each: reaches none
+        {{104, 0, 0}, 3.0f, 1},   // beside the second ring, reaching its edge
+        {{0, 1, 0}, 5.0f, 0},     // in the first ring, switched off
+        {{95, 0, 0}, 4.0f, 1},    // on the second ring's other side
+        {{0, 0, 9}, 5.0f, 1},     // near the first ring, 2 units short of it
+        {{300, 3, 0}, 10.0f, 1},  // five lamps over the third ring: more than any size holds
+        {{301, 3, 0}, 10.0f, 1},
+        {{302, 3, 0}, 10.0f, 1},
+        {{303, 3, 0}, 10.0f, 1},
+        {{304, 3, 0}, 10.0f, 1},
+    };
+    for (const Lamp& each : lamps)
+        testsupport::AddLamp(each.position, each.range, each.isOn);
+    auto headlamp = std::make_shared<SpotLight>();
+    headlamp->position = glm::vec3(100, 5, 0);
+    headlamp->direction = glm::vec3(0, -1, 0);
+    headlamp->range = 10.0f;
+    AddLight(headlamp);
+
+    ObjectGroupRenderer group(&every, CreateTorusMesh(1.0f, 2.0f), nullptr, nullptr, copies, RecordLights);
+    group.LightBySlots(sizes);
+    Camera camera = Looking(glm::vec3(1, 20, 30), glm::vec3(0));
+    MatrixStack stack;
+    stack.LookAt(camera.position, camera.viewPoint, camera.upVector);
+    OffscreenTarget target(4, 4);
+    lit.clear();
+    group.Render(stack, camera);
+    RemoveAllLights();
+
+    ASSERT_EQ(lit.size(), copies.size());
+    EXPECT_NE(lit[0].program, every.handle);
+    EXPECT_EQ(lit[0].points, std::vector<glm::vec3>{lamps[0].position});
+    EXPECT_TRUE(lit[0].spots.empty());
+    EXPECT_NE(lit[1].program, every.handle);
+    EXPECT_EQ(lit[1].points, (std::vector<glm::vec3>{lamps[2].position, lamps[4].position})) << "in index order";
+    EXPECT_EQ(lit[1].spots, std::vector<glm::vec3>{headlamp->position});
+    EXPECT_EQ(lit[2].program, every.handle) << "too many lights for a size: the program with every light";
 }
