@@ -102,10 +102,9 @@ public:
     TextFont* font = nullptr;
     // The race's on-screen lines (the coin count, the end screen's), each kept
     // as a picture while it reads the same; made by the scene's first frame,
-    // and used when the text's programs have both their stages.
+    // and used when the text's programs are valid.
     static constexpr int kHudLines = 5;
     std::unique_ptr<TextImage[]> hudLines;
-    bool hudPictures = false;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;
@@ -185,7 +184,7 @@ public:
     // the updates that moved the race since it started. The ghost stands where
     // the best lap stood after as much of its own time.
     double lapMs = 0.0;
-    // Drives `bestLap` beside the car; made by the first frame that shows it.
+    // Drives `bestLap` beside the car; made by Initialise.
     std::unique_ptr<GhostCar> ghost;
     // The lap being driven, from its first update that moves the race to its
     // end (or a restart); never in a replay.

@@ -246,7 +246,7 @@ void Application::RenderHUD()
 
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
-    const bool keep = hudLines && hudPictures;
+    const bool keep = hudLines && outline.Valid() && image.Valid();
     // One line of the race's text: laid from its picture while it reads the
     // same, printed into the picture when it changed, and printed straight onto
     // the frame without a picture to keep (the scene's first frame, whose
@@ -285,8 +285,6 @@ void Application::RenderHUD()
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
         RenderPauseMenu(outline, *font, pauseMenu, settings, height);
     }
-    if (!hudLines) {
+    if (!hudLines)
         hudLines = std::make_unique<TextImage[]>(kHudLines);
-        hudPictures = outline.Valid() && image.Valid();
-    }
 }

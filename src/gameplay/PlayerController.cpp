@@ -136,7 +136,6 @@ void PlayerController::Render(MatrixStack& stack, const Camera& camera)
     if (!program || !model)
         return;
     CurrentGLState().Apply(DrawState::Opaque());
-    program->Use();
     const LitCopy car(stack, ObjectTransform{position, rotationAxis, rotationAngle, 1.0f});
     if (slotPrograms)
         slotPrograms->WarmUp([&](const ShaderProgram& used) { car.SetUniforms(used, camera); },
