@@ -2,7 +2,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/FrameTimer.h"
-#include "files/BestLapFile.h"
+#include "files/LapKeeper.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/GhostCar.h"
@@ -182,10 +182,11 @@ void Application::HandleEvent(const platform::Event& event)
         if (event.key == platform::KeyCode::Escape)
             platform::PostQuitMessage(0);
         else if ((event.key == platform::KeyCode::F11 || event.key == platform::KeyCode::AltEnter) && !event.repeat) {
-            // Kept, as the same change in the pause menu is.
+            // The player's own choice, kept as the same change in the pause menu
+            // is; it changes nothing else the file holds.
             const bool fullScreen = !window.IsFullScreen();
             window.ToggleFullScreen();
-            settings.fullScreen = applied.fullScreen = fullScreen;
+            settings.fullScreen = menuSettings.fullScreen = fullScreen;
             SaveSettings();
         }
         else if (event.key == platform::KeyCode::F12 && !event.repeat)

@@ -13,7 +13,6 @@
 #include "app/SettingsFile.h"
 #include "files/PlayerPaths.h"
 #include "files/Records.h"
-#include "files/RecordsFile.h"
 #include "gameplay/ReplayPacer.h"
 
 #include "platform/Window.h"
@@ -22,7 +21,6 @@
 #include <vector>
 
 class AudioPlayer;
-class BestLapFile;
 class Camera;
 class CameraController;
 class CommandLine;
@@ -34,6 +32,7 @@ class FrameTimer;
 class GhostCar;
 class LapPlayback;
 class LapRecorder;
+class LapKeeper;
 class LapRecording;
 class LightSlotProgramSet;
 class LoadAhead;
@@ -137,7 +136,8 @@ public:
     OpenGLWindow window;
     bool finished = false;
 
-    // The player's choices as kept between runs.
+    // The player's choices as kept between runs: what the settings file holds,
+    // changed only by the pause menu and F11.
     Settings settings;
     // In force for this run: the kept setting unless the command line said otherwise.
     RenderQuality quality = RenderQuality::Auto;
@@ -152,14 +152,15 @@ public:
     // twenty-sixth, see Render): their times say nothing about what a frame
     // costs, and would shrink a fast renderer's scene for seconds after start-up.
     static constexpr long kCompilingFrames = 28;
-    // Puts `settings` into force (volumes, full screen, quality) at once.
-    void ApplySettings();
-    // What ApplySettings last put into force: a change to one setting leaves
-    // the others, and the command line's choices for this run, alone.
-    Settings applied;
-    // The full screen and quality in force (the command line's or F11's
-    // included) into `settings`, so the pause menu shows what the player sees.
-    void ShowSettingsInForce();
+    // The settings as the pause menu shows them: the kept ones with the full
+    // screen and quality in force (the command line's for this run, or F11's).
+    Settings SettingsInForce() const;
+    // What the pause menu shows while it is open.
+    Settings menuSettings;
+    // The player changed what `before` held into `after` (one setting, as a
+    // menu press does): that change alone is put in force and kept, over
+    // what the settings file holds.
+    void ChangeSettings(const Settings& before, const Settings& after);
     // Keeps `settings` in the player's settings file.
     void SaveSettings();
 
@@ -170,7 +171,8 @@ public:
     // Full screen from the first frame: the setting, or the command line's word.
     bool startFullScreen = false;
     std::unique_ptr<SettingsFile> settingsFile;
-    std::unique_ptr<RecordsFile> recordsFile;
+    // The records and best.replay, when the player's files are in use.
+    std::unique_ptr<LapKeeper> keeper;
     PlayerPaths paths;
     Records records;
     // The last finished lap against the best, for the end screen.
@@ -189,9 +191,6 @@ public:
     // The lap being driven, from its first update that moves the race to its
     // end (or a restart); never in a replay.
     std::unique_ptr<LapRecorder> recorder;
-    // best.replay, when the player's files are in use: read at start, written
-    // when a lap sets a new best.
-    std::unique_ptr<BestLapFile> bestLapFile;
     // Switches to day or night, the sun's level and the street lamps with it;
     // nothing when it is so already.
     void SetDay(bool day);

@@ -3,7 +3,7 @@
 // written costs a line on standard error and nothing else.
 #include "app/Application.h"
 
-#include "files/BestLapFile.h"
+#include "files/LapKeeper.h"
 #include "files/SafeFileWriter.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/LapRecorder.h"
@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 void Application::RecordLap()
@@ -21,16 +22,23 @@ void Application::RecordLap()
         lastLap = {records.bestScore == Records::kNoBest ? score : records.bestScore, false, false};
         return;
     }
-    lastLap = records.FinishLap(score, static_cast<std::int64_t>(std::time(nullptr)));
-    if (recordsFile)
-        recordsFile->Write(records);
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     const std::unique_ptr<LapRecorder> driven = std::move(recorder);
-    if (!lastLap.setsBest || !driven)
+    std::optional<LapRecording> lap;
+    if (driven) {
+        lap = driven->TakeLap();
+        lap->score = score;
+    }
+    if (keeper) {
+        LapKeeper::Kept kept{records, bestLap};
+        lastLap = keeper->Finish(score, now, lap ? &*lap : nullptr, kept);
+        records = kept.records;
+        bestLap = std::move(kept.bestLap);
         return;
-    auto lap = std::make_shared<const LapRecording>(driven->TakeLap());
-    bestLap = lap;
-    if (bestLapFile)
-        bestLapFile->Write(*lap);
+    }
+    lastLap = records.FinishLap(score, now);
+    if (lastLap.setsBest && lap)
+        bestLap = std::make_shared<const LapRecording>(std::move(*lap));
 }
 
 void Application::SaveScreenshot(const FramePicture& shown)
@@ -43,9 +51,18 @@ void Application::SaveScreenshot(const FramePicture& shown)
         std::cerr << "rainlap: " << target.string() << ": the picture could not be encoded; not saved" << std::endl;
         return;
     }
+    // Never over another picture: a second game may take the same name in the
+    // same second, and then this one takes the next.
     std::string error;
-    if (SafeFileWriter::Write(target, png, error))
-        std::cout << target.string() << std::endl;
-    else
-        std::cerr << "rainlap: " << error << "; the screenshot was not saved" << std::endl;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path name = attempt == 0 ? target : paths.ScreenshotFile(std::time(nullptr));
+        bool taken = false;
+        if (SafeFileWriter::Write(name, png, error, SafeFileWriter::Existing::Keep, &taken)) {
+            std::cout << name.string() << std::endl;
+            return;
+        }
+        if (!taken)
+            break;
+    }
+    std::cerr << "rainlap: " << error << "; the screenshot was not saved" << std::endl;
 }

@@ -235,7 +235,9 @@ float Application::SceneScale() const
 
 void Application::FrameMeasured(double ms)
 {
-    if (quality == RenderQuality::Auto && framesDrawn > kCompilingFrames)
+    // Paused, the scale holds still: the frozen picture stays the frozen
+    // picture, and the menu's cheaper frames say nothing of the race's.
+    if (quality == RenderQuality::Auto && framesDrawn > kCompilingFrames && !paused)
         renderScale.FrameTook(ms);
 }
 
@@ -283,7 +285,7 @@ void Application::RenderHUD()
         outline.Use();
         outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
-        RenderPauseMenu(outline, *font, pauseMenu, settings, height);
+        RenderPauseMenu(outline, *font, pauseMenu, menuSettings, height);
     }
     if (!hudLines)
         hudLines = std::make_unique<TextImage[]>(kHudLines);

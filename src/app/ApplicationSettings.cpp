@@ -1,10 +1,12 @@
 // The player's settings put into force and kept between runs, and the command
-// line's choices for this run only.
+// line's choices for this run only. What is kept is what the file held, changed
+// only by the player's own hand (the pause menu, F11): the command line's
+// choices, and whatever is in force for another reason, are never written.
 #include "app/Application.h"
 
 #include "app/AudioPlayer.h"
 #include "app/CommandLine.h"
-#include "files/BestLapFile.h"
+#include "files/LapKeeper.h"
 
 #include <iostream>
 #include <utility>
@@ -12,39 +14,51 @@
 void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& line)
 {
     paths = where;
-    settingsFile = std::make_unique<SettingsFile>(paths.SettingsFile(), std::cerr);
-    recordsFile = std::make_unique<RecordsFile>(paths.RecordsFile(), std::cerr);
-    settings = settingsFile->Read();
-    records = recordsFile->Read();
-    // A replay leaves the best lap alone: it neither shows it nor replaces it.
-    if (!line.replay) {
-        bestLapFile = std::make_unique<BestLapFile>(paths.BestReplayFile(), std::cerr);
-        if (std::optional<LapRecording> lap = bestLapFile->Read())
-            bestLap = std::make_shared<const LapRecording>(std::move(*lap));
+    if (!paths.Complete())
+        std::cerr << "rainlap: no home folder (HOME is unset or not an absolute path, and the system names none);"
+                     " nothing is kept this time"
+                  << std::endl;
+    if (!paths.configDir.empty()) {
+        settingsFile = std::make_unique<SettingsFile>(paths.SettingsFile(), std::cerr);
+        settings = settingsFile->Read();
     }
-    applied = settings;
+    if (!paths.dataDir.empty()) {
+        keeper = std::make_unique<LapKeeper>(paths.dataDir, std::cerr);
+        // A replay leaves the best lap alone: it neither shows it nor replaces it.
+        LapKeeper::Kept kept = keeper->Read(!line.replay);
+        records = kept.records;
+        bestLap = std::move(kept.bestLap);
+    }
     quality = line.quality.value_or(settings.quality);
     startFullScreen = line.fullScreen.value_or(settings.fullScreen);
 }
 
-void Application::ApplySettings()
+Settings Application::SettingsInForce() const
 {
-    if (audio)
-        audio->SetVolumes(settings.musicVolume, settings.effectsVolume);
-    if (settings.fullScreen != applied.fullScreen && window.HasWindow() &&
-        window.IsFullScreen() != settings.fullScreen)
-        window.ToggleFullScreen();
-    if (settings.quality != applied.quality)
-        quality = settings.quality;
-    applied = settings;
+    Settings inForce = settings;
+    inForce.fullScreen = window.HasWindow() ? window.IsFullScreen() : startFullScreen;
+    inForce.quality = quality;
+    return inForce;
 }
 
-void Application::ShowSettingsInForce()
+void Application::ChangeSettings(const Settings& before, const Settings& after)
 {
-    if (window.HasWindow())
-        settings.fullScreen = window.IsFullScreen();
-    settings.quality = quality;
-    applied = settings;
+    if (after.musicVolume != before.musicVolume || after.effectsVolume != before.effectsVolume) {
+        settings.musicVolume = after.musicVolume;
+        settings.effectsVolume = after.effectsVolume;
+        if (audio)
+            audio->SetVolumes(settings.musicVolume, settings.effectsVolume);
+    }
+    if (after.fullScreen != before.fullScreen) {
+        settings.fullScreen = after.fullScreen;
+        if (window.HasWindow() && window.IsFullScreen() != after.fullScreen)
+            window.ToggleFullScreen();
+    }
+    if (after.quality != before.quality)
+        settings.quality = quality = after.quality;
+    if (after.ghost != before.ghost)
+        settings.ghost = after.ghost;
+    SaveSettings();
 }
 
 void Application::SaveSettings()

@@ -4,7 +4,7 @@
 // keys count), and every moving part of the scene advances by the last frame's
 // duration, in a fixed order (rain, car, camera, coins, sound). Every update
 // that moves the race is recorded, and a replay runs the recorded ones paced
-// to the clock.
+// to the clock; a replay cannot be paused.
 // Members that are missing are skipped, so partial scenes (tests, a failed
 // set-up) still update what they have.
 #include "app/Application.h"
@@ -82,10 +82,10 @@ void RunPauseMenu(Application& app)
     for (const KeyPress& k : kKeys) {
         if (!platform::TakeKeyPress(k.key))
             continue;
-        const PauseMenu::Outcome outcome = app.pauseMenu.Handle(k.press, app.settings);
+        const Settings before = app.menuSettings;
+        const PauseMenu::Outcome outcome = app.pauseMenu.Handle(k.press, app.menuSettings);
         if (outcome == PauseMenu::Outcome::Changed) {
-            app.ApplySettings();
-            app.SaveSettings();
+            app.ChangeSettings(before, app.menuSettings);
         } else if (outcome == PauseMenu::Outcome::Resume) {
             app.paused = false;
             platform::IgnoreHeldKeys();
@@ -175,13 +175,15 @@ void Application::Update()
     if (!sceneReady)
         return;
 
-    if (paused) {
+    // A replay has no pause: its keys are the recording's, and nothing a
+    // recording holds may reach the menu and the player's settings.
+    if (paused && !playback) {
         RunPauseMenu(*this);
         return;
     }
-    if (platform::TakeKeyPress(platform::Key::P)) {
+    if (!playback && platform::TakeKeyPress(platform::Key::P)) {
         paused = true;
-        ShowSettingsInForce();
+        menuSettings = SettingsInForce();
         pauseMenu.Open();
         return;
     }

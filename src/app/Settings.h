@@ -9,4 +9,6 @@ struct Settings {
     bool fullScreen = false;
     RenderQuality quality = RenderQuality::Auto;
     bool ghost = true;       // the best lap's car drawn beside the player's
+
+    bool operator==(const Settings&) const = default;
 };

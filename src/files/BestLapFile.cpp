@@ -12,6 +12,13 @@ std::optional<LapRecording> BestLapFile::Read()
     std::error_code error;
     if (fs::symlink_status(file.Path(), error).type() == fs::file_type::not_found)
         return std::nullopt;
+    const fs::file_type type = fs::status(file.Path(), error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::directory && type != fs::file_type::not_found) {
+        // Whatever it is (a FIFO would hold the reader), it is not ours to read or replace.
+        file.MarkNotAFile();
+        file.Report(0, "is not a regular file; the game goes on without the best lap");
+        return std::nullopt;
+    }
     std::string problem;
     std::optional<LapRecording> lap = ReplayFile::Read(file.Path(), problem);
     if (!lap) {

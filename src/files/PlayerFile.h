@@ -4,8 +4,9 @@
 // (and the line, where there is one). Nothing here stops the game.
 //
 // A file that exists but could not be used (too large, not text, not readable,
-// not valid) is set aside as NAME.broken before the first save, so what the
-// player had is never overwritten unseen.
+// not valid) is set aside as NAME.broken (or NAME.broken-2...) before the first
+// save, so what the player had is never overwritten unseen. Anything but a
+// regular file (or a link to one) in its place is neither read nor replaced.
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -24,6 +25,9 @@ public:
     std::optional<std::string> Read();
     // What was read could not be used at all.
     void MarkUnusable() { setAsideFirst = true; }
+    bool Unusable() const { return setAsideFirst; }
+    // Something else than a regular file has the name: it is never replaced.
+    void MarkNotAFile() { notAFile = true; }
     // Writes the contents safely; on failure reports it and keeps the old file.
     bool Save(std::string_view contents);
     // "FILE:LINE: problem", or "FILE: problem" for line 0.
@@ -35,4 +39,6 @@ private:
     std::filesystem::path path;
     std::ostream& report;
     bool setAsideFirst = false;
+    // Something else than a regular file has the name (a FIFO, a device).
+    bool notAFile = false;
 };

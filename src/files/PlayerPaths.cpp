@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <pwd.h>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +22,9 @@ fs::path AbsoluteOrEmpty(const char* value)
 fs::path BaseDir(const PlayerPaths::Lookup& lookup, const char* variable, const fs::path& home, const char* fallback)
 {
     fs::path dir = AbsoluteOrEmpty(lookup(variable));
-    return dir.empty() ? home / fallback : dir;
+    if (!dir.empty())
+        return dir;
+    return home.empty() ? fs::path() : home / fallback;
 }
 
 // The XDG_PICTURES_DIR line of user-dirs.dirs, which xdg-user-dirs writes as
@@ -54,25 +59,42 @@ fs::path PicturesFromUserDirs(const fs::path& configHome, const fs::path& home)
 
 } // namespace
 
-PlayerPaths PlayerPaths::FromEnvironment(const Lookup& lookup)
+PlayerPaths PlayerPaths::FromEnvironment(const Lookup& lookup, const AccountHome& accountHome)
 {
-    const fs::path home = AbsoluteOrEmpty(lookup("HOME"));
+    fs::path home = AbsoluteOrEmpty(lookup("HOME"));
+    if (home.empty())
+        home = AbsoluteOrEmpty(accountHome().c_str());
     const fs::path configHome = BaseDir(lookup, "XDG_CONFIG_HOME", home, ".config");
     const fs::path dataHome = BaseDir(lookup, "XDG_DATA_HOME", home, ".local/share");
     PlayerPaths paths;
-    paths.configDir = configHome / "rainlap";
-    paths.dataDir = dataHome / "rainlap";
-    paths.picturesDir = PicturesFromUserDirs(configHome, home);
+    if (!configHome.empty())
+        paths.configDir = configHome / "rainlap";
+    if (!dataHome.empty())
+        paths.dataDir = dataHome / "rainlap";
+    if (!configHome.empty())
+        paths.picturesDir = PicturesFromUserDirs(configHome, home);
     // A pictures folder that is the home folder itself is how xdg-user-dirs
     // says there is none.
-    if (paths.picturesDir.empty() || paths.picturesDir == home)
+    if ((paths.picturesDir.empty() || paths.picturesDir == home) && !paths.dataDir.empty())
         paths.picturesDir = paths.dataDir / "screenshots";
     return paths;
 }
 
 PlayerPaths PlayerPaths::FromEnvironment()
 {
-    return FromEnvironment([](const char* name) { return static_cast<const char*>(std::getenv(name)); });
+    return FromEnvironment([](const char* name) { return static_cast<const char*>(std::getenv(name)); },
+                           HomeFromPasswordDatabase);
+}
+
+std::string PlayerPaths::HomeFromPasswordDatabase()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
 }
 
 fs::path PlayerPaths::ScreenshotFile(std::time_t when) const
@@ -84,7 +106,7 @@ fs::path PlayerPaths::ScreenshotFile(std::time_t when) const
     const std::string stem = std::string("rainlap-") + stamp;
     fs::path candidate = picturesDir / (stem + ".png");
     std::error_code error;
-    for (int n = 2; fs::exists(candidate, error); ++n)
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, error)); ++n)
         candidate = picturesDir / (stem + "-" + std::to_string(n) + ".png");
     return candidate;
 }

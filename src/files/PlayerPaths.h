@@ -5,7 +5,10 @@
 // ~/.local/share), screenshots in the pictures folder named in
 // $XDG_CONFIG_HOME/user-dirs.dirs, else under the data folder. Nothing is made
 // or checked here: the files do that as they are written. A variable that is
-// empty or not an absolute path counts as unset.
+// empty or not an absolute path counts as unset. Without a usable HOME the
+// home folder is the one the password database gives; with no absolute home
+// at all, a folder that would be under it is left empty: nothing is kept
+// there, rather than in whatever folder the game was started from.
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -15,9 +18,15 @@ class PlayerPaths {
 public:
     // Looks a variable up; null when unset. Tests hand in their own.
     using Lookup = std::function<const char*(const char*)>;
+    // The user's home folder from the password database; empty when unknown.
+    using AccountHome = std::function<std::string()>;
 
-    static PlayerPaths FromEnvironment(const Lookup& lookup);
+    static PlayerPaths FromEnvironment(const Lookup& lookup, const AccountHome& accountHome);
     static PlayerPaths FromEnvironment();
+    static std::string HomeFromPasswordDatabase();
+
+    // Both folders are known; otherwise what would go in the missing one is not kept.
+    bool Complete() const { return !configDir.empty() && !dataDir.empty(); }
 
     std::filesystem::path SettingsFile() const { return configDir / "settings.toml"; }
     std::filesystem::path RecordsFile() const { return dataDir / "records.toml"; }

@@ -17,6 +17,8 @@ public:
     Records Read();
     // False (reported) when the file was left as it was.
     bool Write(const Records& records);
+    // What was read could not be used at all, and is set aside before the next write.
+    bool Unusable() const { return file.Unusable(); }
 
     static Records FromText(std::string_view text, PlayerFile& file);
     static std::string ToText(const Records& records);

@@ -21,7 +21,7 @@ LapPlayback::LapPlayback(LapRecording recorded)
     // The input as it stood before the first frame: what that frame holds
     // without having pressed it was held already, so it is not pressed again.
     if (!lap.frames.empty())
-        current.held = lap.frames[0].held & ~lap.frames[0].pressed;
+        current.held = lap.frames[0].held & ~lap.frames[0].pressed & ~LapRecording::kMenuKeys;
     keys.taken = true;
     platform::NextInputFrame();
 }
@@ -66,6 +66,10 @@ std::optional<float> LapPlayback::NextFrame()
         return std::nullopt;
     }
     current = lap.frames[next++];
+    // Laps kept by older games may hold the pause's keys; the race never reads
+    // them, and nothing a recording holds may reach the menu.
+    current.held &= ~LapRecording::kMenuKeys;
+    current.pressed &= ~LapRecording::kMenuKeys;
     keys.taken = false;
     return current.frameMs;
 }

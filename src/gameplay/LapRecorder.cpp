@@ -54,8 +54,8 @@ void LapRecorder::CaptureFrame(float frameMs)
     const platform::InputSnapshot& input = platform::CurrentInput();
     LapRecording::Frame frame;
     frame.frameMs = frameMs;
-    frame.held = input.held;
-    frame.pressed = input.pressed;
+    frame.held = input.held & ~LapRecording::kMenuKeys;
+    frame.pressed = input.pressed & ~LapRecording::kMenuKeys;
     frame.move = input.move;
     frame.look = input.look;
     frame.cursor = cursor.seen;

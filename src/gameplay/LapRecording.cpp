@@ -19,12 +19,16 @@ bool IsPlace(const glm::vec3& v)
     return true;
 }
 
-std::string FrameProblem(const LapRecording::Frame& frame, platform::KeyBits heldBefore)
+std::string FrameProblem(const LapRecording::Frame& frame, platform::KeyBits heldBefore, bool menuKeysHeld)
 {
     if (!std::isfinite(frame.frameMs) || frame.frameMs < 0.0f || frame.frameMs > LapRecording::kLongestFrameMs)
         return "frame time " + std::to_string(frame.frameMs) + " ms is not between 0 and an hour";
     if (((frame.held | frame.pressed) & ~kKnownKeys) != 0)
         return "unknown keys";
+    const platform::KeyBits refused =
+        menuKeysHeld ? platform::KeyBit(platform::Key::P) : LapRecording::kMenuKeys;
+    if ((frame.pressed & refused) != 0 || (!menuKeysHeld && (frame.held & refused) != 0))
+        return "the pause or its menu's keys, which a lap never holds";
     // The snapshot counts every key that went down as pressed; a lap without
     // that press was not read from the game.
     if ((frame.held & ~heldBefore & ~frame.pressed) != 0)
@@ -49,8 +53,10 @@ bool LapRecording::Frame::operator==(const Frame& other) const
 
 std::string LapRecording::ThisGameVersion() { return RAINLAP_VERSION; }
 
-std::string LapRecording::Problem() const
+std::string LapRecording::Problem(bool menuKeysHeld) const
 {
+    if (score != kUnknownScore && (score < 0 || score > kHighestScore))
+        return "a score of " + std::to_string(score);
     if (gameVersion.size() > kLongestVersion)
         return "a game version of " + std::to_string(gameVersion.size()) + " characters";
     for (char c : gameVersion) {
@@ -67,7 +73,7 @@ std::string LapRecording::Problem() const
     // Before the first frame, what the first frame holds without a press was held already.
     platform::KeyBits heldBefore = frames.empty() ? 0 : frames[0].held & ~frames[0].pressed;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::string problem = FrameProblem(frames[i], heldBefore);
+        const std::string problem = FrameProblem(frames[i], heldBefore, menuKeysHeld);
         if (!problem.empty())
             return "frame " + std::to_string(i) + ": " + problem;
         heldBefore = frames[i].held;

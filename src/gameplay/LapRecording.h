@@ -46,20 +46,32 @@ public:
         bool operator==(const Frame& other) const;
     };
 
+    // The pause and its menu's keys: the race never reads them, so a lap never
+    // holds them, and a recording that does is not one the game made.
+    static constexpr platform::KeyBits kMenuKeys =
+        platform::KeyBit(platform::Key::P) | platform::KeyBit(platform::Key::Enter) | platform::KeyBit(platform::Key::Start);
+
     // The version of the game that drove the lap, as the build names it.
     static std::string ThisGameVersion();
 
     // The first thing that no lap of this game can hold, as a short phrase; empty
-    // when there is none.
-    std::string Problem() const;
+    // when there is none. `menuKeysHeld`: laps kept before the menu's keys were
+    // left out of recordings may hold them (never a pause press, which stops the
+    // race before the frame is recorded); playing them back ignores them.
+    std::string Problem(bool menuKeysHeld = false) const;
 
     static constexpr std::size_t kMostFrames = 1000000;  // a lap takes about 130 s
     static constexpr float kLongestFrameMs = 3600000.0f; // an hour
     static constexpr int kCursorReach = 1 << 20;         // either way, per axis
     static constexpr float kFarthest = 1.0e6f;           // a camera coordinate
     static constexpr std::size_t kLongestVersion = 64;
+    // The coins the lap collected, kept with it so that a best lap can be
+    // judged by itself; unknown in files written before the score was kept.
+    static constexpr int kUnknownScore = -1;
+    static constexpr int kHighestScore = 60000;
 
     std::string gameVersion = ThisGameVersion();
+    int score = kUnknownScore;
     Start start;
     std::vector<Frame> frames;
 

@@ -95,7 +95,7 @@ std::string Truncated(const char* section) { return std::string("truncated in th
 
 std::size_t ReplayFile::LargestFile()
 {
-    return kMagicBytes + 2 + 2 + LapRecording::kLongestVersion + 4 + kStartBytes +
+    return kMagicBytes + 2 + 2 + LapRecording::kLongestVersion + 4 + 2 + kStartBytes +
            LapRecording::kMostFrames * kFrameBytes + kChecksumBytes;
 }
 
@@ -109,6 +109,8 @@ std::vector<std::uint8_t> ReplayFile::Encode(const LapRecording& lap)
     for (char c : lap.gameVersion)
         out.U8(static_cast<std::uint8_t>(c));
     out.U32(static_cast<std::uint32_t>(lap.frames.size()));
+    out.U16(lap.score == LapRecording::kUnknownScore ? ReplayFile::kUnknownScore
+                                                      : static_cast<std::uint16_t>(lap.score));
 
     const LapRecording::Start& s = lap.start;
     out.U32(s.rainSeed);
@@ -177,6 +179,14 @@ std::optional<LapRecording> ReplayFile::Decode(std::span<const std::uint8_t> byt
                 std::to_string(LapRecording::kMostFrames);
         return std::nullopt;
     }
+    if (version >= 3) {
+        if (bytes.size() < in.pos + 2) {
+            error = Truncated("header");
+            return std::nullopt;
+        }
+        const std::uint16_t score = in.U16();
+        lap.score = score == kUnknownScore ? LapRecording::kUnknownScore : score;
+    }
 
     // Sizes now follow from the header: the file must end where they say.
     const std::size_t startAt = in.pos;
@@ -226,7 +236,7 @@ std::optional<LapRecording> ReplayFile::Decode(std::span<const std::uint8_t> byt
         f.cursor.x = static_cast<std::int32_t>(in.U32());
         f.cursor.y = static_cast<std::int32_t>(in.U32());
     }
-    error = lap.Problem();
+    error = lap.Problem(version < 3);
     if (!error.empty())
         return std::nullopt;
     return lap;

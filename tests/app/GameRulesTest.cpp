@@ -30,11 +30,7 @@ using testsupport::ScriptedCursor;
 using testsupport::ScriptedGamepad;
 using testsupport::ScriptedKeyboard;
 
-// Every drop appears at the emitter and stands still there.
-class EmitterPoint : public ParticleSpawnShape {
-public:
-    glm::vec3 GetPoint() override { return glm::vec3(0.0f); }
-};
+using rulesscene::EmitterPoint;
 
 // The rules' scene with street lamps and rain that stands still at its emitter.
 class GameRules : public ::testing::Test {
@@ -63,11 +59,7 @@ protected:
 
     static Application& app() { return Application::GetInstance(); }
 
-    void Frame(float ms)
-    {
-        app().frameTime = ms;
-        app().Update();
-    }
+    static void Frame(float ms) { rulesscene::Frame(ms); }
 
     // Runs frames until the race ends; the number of frames that moved the car.
     int DriveToTheFinish(float ms)
@@ -323,17 +315,17 @@ TEST_F(GameRules, AVolumeChangedInThePauseMenuLeavesTheCommandLinesQualityInForc
     Application& a = app();
     const RenderQuality before = a.quality;
     a.settings = Settings{};
-    a.applied = a.settings;
     a.quality = RenderQuality::Full; // `--quality full` over a kept `auto`
     keys.Tap(Key::P);
     Frame(16.0f);
     ASSERT_TRUE(a.paused);
-    EXPECT_EQ(a.settings.quality, RenderQuality::Full) << "the menu shows the quality in force";
+    EXPECT_EQ(a.menuSettings.quality, RenderQuality::Full) << "the menu shows the quality in force";
     keys.Tap(Key::Down); // from Resume round to the music volume
     Frame(16.0f);
     keys.Tap(Key::Left);
     Frame(16.0f);
     EXPECT_EQ(a.settings.musicVolume, 90);
+    EXPECT_EQ(a.settings.quality, RenderQuality::Auto) << "the command line's choice became a setting";
     EXPECT_EQ(a.quality, RenderQuality::Full);
     a.quality = before;
 }

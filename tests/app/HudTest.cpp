@@ -182,12 +182,12 @@ TEST_F(HudTest, ThePauseMenuFitsTheFrameBelowTheCountAndEachLineShowsItsOwnState
     // Each line owns its rows: another volume changes one line, another choice two
     // (the line left and the line chosen), each in its own place down the list.
     const Picture quieter = [&] {
-        app->settings.musicVolume = 40;
+        app->menuSettings.musicVolume = 40;
         return Hud(3, false, kH, {18, false}, true);
     }();
     const auto volumeRows = RowsThatDiffer(paused, quieter);
     ASSERT_EQ(volumeRows.size(), 1u);
-    app->settings = Settings{};
+    app->menuSettings = Settings{};
     Settings unchanged;
     app->pauseMenu.Handle(PauseMenu::Press::Down, unchanged); // from Resume round to the music
     const auto choiceRows = RowsThatDiffer(paused, Hud(3, false, kH, {18, false}, true));

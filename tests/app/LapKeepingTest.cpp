@@ -5,7 +5,8 @@
 // counting it or touching the player's files.
 #include "app/Application.h"
 #include "app/RulesScene.h"
-#include "files/BestLapFile.h"
+#include "files/LapKeeper.h"
+#include "files/RecordsFile.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/LapPlayback.h"
@@ -34,11 +35,7 @@ using testsupport::WriteFile;
 
 namespace {
 
-// Every drop appears at the emitter and stands still there.
-class EmitterPoint : public ParticleSpawnShape {
-public:
-    glm::vec3 GetPoint() override { return glm::vec3(0.0f); }
-};
+using rulesscene::EmitterPoint;
 
 class LapKeeping : public ::testing::Test {
 protected:
@@ -49,8 +46,7 @@ protected:
         Application& a = app();
         a.playback.reset();
         a.recorder.reset();
-        a.bestLapFile.reset();
-        a.recordsFile.reset();
+        a.keeper.reset();
         a.bestLap.reset();
     }
 
@@ -77,12 +73,11 @@ protected:
     void UseFiles(int best)
     {
         Application& a = app();
-        a.bestLapFile = std::make_unique<BestLapFile>(bestFile, report);
-        a.recordsFile = std::make_unique<RecordsFile>(folder.path / "records.toml", report);
+        a.keeper = std::make_unique<LapKeeper>(bestFile.parent_path(), report);
         a.records = Records{};
         if (best >= 0) {
             a.records.FinishLap(best, 1000);
-            a.recordsFile->Write(a.records);
+            RecordsFile(recordsFile, report).Write(a.records);
         }
     }
 
@@ -119,11 +114,7 @@ protected:
         return moved;
     }
 
-    void Frame(double ms)
-    {
-        app().frameTime = ms;
-        app().Update();
-    }
+    static void Frame(double ms) { rulesscene::Frame(ms); }
 
     void Restart()
     {
@@ -138,6 +129,7 @@ protected:
     testsupport::ScriptedCursor cursor;
     TempFolder folder;
     const fs::path bestFile = folder.path / "rainlap" / "best.replay";
+    const fs::path recordsFile = folder.path / "rainlap" / "records.toml";
     std::ostringstream report;
 };
 
@@ -174,7 +166,11 @@ TEST_F(LapKeeping, ANewBestIsKeptAsDrivenAndALesserLapLeavesItAlone)
     EXPECT_FALSE(a.lastLap.setsBest);
     EXPECT_EQ(a.bestLap, keptLap);
     EXPECT_EQ(ReadFile(bestFile), kept);
-    EXPECT_EQ(std::distance(fs::directory_iterator(bestFile.parent_path()), fs::directory_iterator()), 1);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(bestFile.parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"best.replay", "rainlap.lock", "records.toml"}));
     EXPECT_EQ(report.str(), "");
 }
 
@@ -183,7 +179,7 @@ TEST_F(LapKeeping, AnUnreadableBestReplayIsSetAsideNotLost)
     Application& a = app();
     WriteFile(bestFile, "not a lap");
     UseFiles(-1);
-    EXPECT_FALSE(a.bestLapFile->Read());
+    EXPECT_FALSE(a.keeper->Read(true).bestLap);
     // The very first lap counted sets the best.
     DriveALap(100.0f, 0);
     ASSERT_TRUE(a.lastLap.setsBest);
@@ -214,9 +210,9 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysIt
     const std::string keptBest = ReadFile(bestFile);
     ASSERT_FALSE(keptBest.empty());
     a.records.FinishLap(61, 2000);
-    a.recordsFile->Write(a.records);
+    RecordsFile(recordsFile, report).Write(a.records);
     const Records records = a.records;
-    const std::string keptRecords = ReadFile(folder.path / "records.toml");
+    const std::string keptRecords = ReadFile(recordsFile);
 
     BuildScene();
     a.records = records;
@@ -243,7 +239,7 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysIt
     EXPECT_EQ(a.records.lapsFinished, records.lapsFinished);
     EXPECT_EQ(a.bestLap, bestLap);
     EXPECT_EQ(ReadFile(bestFile), keptBest);
-    EXPECT_EQ(ReadFile(folder.path / "records.toml"), keptRecords);
+    EXPECT_EQ(ReadFile(recordsFile), keptRecords);
 
     // R on the player's own keys, on the end screen, plays the lap again to the same end.
     keys.ReleaseAll();

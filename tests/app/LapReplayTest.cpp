@@ -71,11 +71,7 @@ protected:
                     a.camera->viewPoint, a.rain->aliveCount, rain};
     }
 
-    static void Frame(double ms)
-    {
-        app().frameTime = ms;
-        app().Update();
-    }
+    static void Frame(double ms) { rulesscene::Frame(ms); }
 
     // The player's hands in frame i of the lap: steering by keys, taps and the
     // stick; day and night, lamps and views; a spell in the free view flown with

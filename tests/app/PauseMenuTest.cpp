@@ -25,12 +25,6 @@ Settings With(int music, int effects, RenderQuality quality = RenderQuality::Aut
     return s;
 }
 
-bool Same(const Settings& a, const Settings& b)
-{
-    return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.quality == b.quality &&
-           a.fullScreen == b.fullScreen && a.ghost == b.ghost;
-}
-
 } // namespace
 
 TEST(PauseMenu, KeySequencesChooseAndChange)
@@ -74,7 +68,7 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
         Outcome last = Outcome::None;
         for (Press p : c.keys)
             last = menu.Handle(p, settings);
-        EXPECT_TRUE(Same(settings, c.after)) << "music " << settings.musicVolume << ", effects "
+        EXPECT_TRUE(settings == c.after) << "music " << settings.musicVolume << ", effects "
                                              << settings.effectsVolume;
         EXPECT_EQ(menu.Selected(), c.chosen);
         EXPECT_EQ(last, c.last);

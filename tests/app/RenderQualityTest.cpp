@@ -185,3 +185,26 @@ TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
     EXPECT_LT(app->SceneScale(), 1.0f) << "late frames after those do";
     app->framesDrawn = drawn;
 }
+
+// Paused, the frozen picture stays the frozen picture: the menu's frames,
+// fast or slow, move the scale neither way.
+TEST_F(RenderQualityTest, TheScaleHoldsStillWhilePaused)
+{
+    const long drawn = app->framesDrawn;
+    app->quality = RenderQuality::Auto;
+    app->framesDrawn = Application::kCompilingFrames + 1;
+    app->paused = true;
+    for (const double ms : {250.0, 1.0}) {
+        app->renderScale.Reset(0.75f);
+        const float held = app->SceneScale();
+        for (int i = 0; i < 600; ++i)
+            app->FrameMeasured(ms);
+        EXPECT_FLOAT_EQ(app->SceneScale(), held) << ms << " ms frames";
+    }
+    app->paused = false;
+    const float before = app->SceneScale();
+    for (int i = 0; i < 600; ++i)
+        app->FrameMeasured(250.0);
+    EXPECT_LT(app->SceneScale(), before) << "the race's frames still count";
+    app->framesDrawn = drawn;
+}

@@ -21,12 +21,26 @@
 
 namespace rulesscene {
 
+// Every drop appears at the emitter and stands still there.
+class EmitterPoint : public ParticleSpawnShape {
+public:
+    glm::vec3 GetPoint() override { return glm::vec3(0.0f); }
+};
+
+// One frame of the rules: an update after a frame of `ms`.
+inline void Frame(double ms)
+{
+    Application& a = Application::GetInstance();
+    a.frameTime = ms;
+    a.Update();
+}
+
 // Everything of the application's that a rules scene changes, but the camera.
 inline auto Members()
 {
     Application& a = Application::GetInstance();
     return std::tie(a.path, a.rain, a.player, a.coins, a.cameraController, a.sun, a.streetLamps, a.finished,
-                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.applied, a.bestLap, a.lapMs);
+                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.menuSettings, a.bestLap, a.lapMs);
 }
 
 template <class... T>

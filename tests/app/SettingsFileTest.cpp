@@ -15,12 +15,6 @@ using testsupport::WriteFile;
 
 namespace {
 
-bool Same(const Settings& a, const Settings& b)
-{
-    return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.fullScreen == b.fullScreen &&
-           a.quality == b.quality && a.ghost == b.ghost;
-}
-
 Settings Changed(int music, int effects, bool fullScreen, RenderQuality quality)
 {
     Settings settings;
@@ -41,7 +35,7 @@ TEST(SettingsFileTest, WhatIsWrittenIsReadBack)
     Settings settings = Changed(0, 35, true, RenderQuality::Full);
     settings.ghost = false;
     ASSERT_TRUE(SettingsFile(target, report).Write(settings));
-    EXPECT_TRUE(Same(SettingsFile(target, report).Read(), settings));
+    EXPECT_TRUE(SettingsFile(target, report).Read() == settings);
     EXPECT_EQ(report.str(), "");
 }
 
@@ -79,11 +73,11 @@ TEST(SettingsFileTest, BadInputGivesDefaultsForWhatCannotBeUsedAndOneLinePerProb
         WriteFile(target, c.text);
         std::ostringstream report;
         SettingsFile file(target, report);
-        EXPECT_TRUE(Same(file.Read(), c.expected));
+        EXPECT_TRUE(file.Read() == c.expected);
         testsupport::ExpectReportLines(report.str(), target.string(), c.reported);
 
         ASSERT_TRUE(file.Write(c.expected));
-        EXPECT_TRUE(Same(SettingsFile(target, report).Read(), c.expected));
+        EXPECT_TRUE(SettingsFile(target, report).Read() == c.expected);
         EXPECT_EQ(std::filesystem::exists(temp.path / "settings.toml.broken"), c.setAside);
         if (c.setAside) {
             EXPECT_EQ(ReadFile(temp.path / "settings.toml.broken"), c.text);

@@ -10,12 +10,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PlayerPaths From(const std::map<std::string, std::string>& environment)
+PlayerPaths From(const std::map<std::string, std::string>& environment, const std::string& accountHome = "")
 {
-    return PlayerPaths::FromEnvironment([&](const char* name) -> const char* {
-        const auto found = environment.find(name);
-        return found == environment.end() ? nullptr : found->second.c_str();
-    });
+    return PlayerPaths::FromEnvironment(
+        [&](const char* name) -> const char* {
+            const auto found = environment.find(name);
+            return found == environment.end() ? nullptr : found->second.c_str();
+        },
+        [&] { return accountHome; });
 }
 
 } // namespace
@@ -26,8 +28,16 @@ TEST(PlayerPathsTest, FoldersFollowTheBaseDirectoryRules)
         const char* name;
         std::map<std::string, std::string> environment;
         fs::path config, data;
+        std::string accountHome = ""; // the password database's
     };
     const Case cases[] = {
+        // Never relative to wherever the game was started from.
+        {"HOME unset: the account's home", {}, "/home/acct/.config/rainlap", "/home/acct/.local/share/rainlap",
+         "/home/acct"},
+        {"HOME empty or relative: the account's home", {{"HOME", "rel"}}, "/home/acct/.config/rainlap",
+         "/home/acct/.local/share/rainlap", "/home/acct"},
+        {"no absolute home at all: nothing under it", {{"HOME", ""}}, "", "", "relative/too"},
+        {"no home, but XDG folders set", {{"XDG_CONFIG_HOME", "/c"}}, "/c/rainlap", ""},
         {"defaults under home", {{"HOME", "/home/p"}}, "/home/p/.config/rainlap", "/home/p/.local/share/rainlap"},
         {"both set", {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}}, "/c/rainlap",
          "/d/rainlap"},
@@ -37,9 +47,13 @@ TEST(PlayerPathsTest, FoldersFollowTheBaseDirectoryRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PlayerPaths paths = From(c.environment);
-        EXPECT_EQ(paths.SettingsFile(), c.config / "settings.toml");
-        EXPECT_EQ(paths.RecordsFile(), c.data / "records.toml");
+        const PlayerPaths paths = From(c.environment, c.accountHome);
+        EXPECT_EQ(paths.configDir, c.config);
+        EXPECT_EQ(paths.dataDir, c.data);
+        EXPECT_EQ(paths.Complete(), !c.config.empty() && !c.data.empty());
+        if (c.data.empty()) {
+            EXPECT_EQ(paths.picturesDir, fs::path()) << "screenshots in a relative folder";
+        }
     }
 }
 

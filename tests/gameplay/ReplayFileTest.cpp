@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace fs = std::filesystem;
@@ -55,7 +56,8 @@ LapRecording SmallLap()
 }
 
 // Where the sections of SmallLap's file begin.
-constexpr size_t kHeaderEnd = 8 + 2 + 2 + 10 + 4;
+constexpr size_t kHeaderEnd = 8 + 2 + 2 + 10 + 4 + 2;
+constexpr size_t kFrameCountAt = kHeaderEnd - 6;
 constexpr size_t kFramesAt = kHeaderEnd + ReplayFile::kStartBytes;
 constexpr size_t kChecksumAt = kFramesAt + 3 * ReplayFile::kFrameBytes;
 
@@ -95,7 +97,7 @@ TEST(ReplayFile, ALapComesBackAsItWent)
     const std::optional<LapRecording> back = ReplayFile::Decode(bytes, error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(*back == lap);
-    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x02\x00\x0a\x00" "9.8.7-test", 22), 0);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x03\x00\x0a\x00" "9.8.7-test", 22), 0);
 
     // A lap of no frames is a file too.
     LapRecording empty;
@@ -103,6 +105,74 @@ TEST(ReplayFile, ALapComesBackAsItWent)
     ASSERT_TRUE(none) << error;
     EXPECT_TRUE(*none == empty);
     EXPECT_EQ(none->gameVersion, LapRecording::ThisGameVersion());
+}
+
+TEST(ReplayFile, KeptFilesOfEveryVersionReadAsTheyWereWritten)
+{
+    // The files in replays/ are laps as each format version laid them out;
+    // a change made to both the writer and the reader still fails here.
+    struct Version {
+        const char* file;
+        const char* game;
+        int score;
+    };
+    const Version versions[] = {
+        {"v1.replay", "0.1.0", LapRecording::kUnknownScore},
+        {"v2.replay", "0.1.0", LapRecording::kUnknownScore},
+        {"v3.replay", "1.0.0", 42},
+    };
+    for (const Version& v : versions) {
+        SCOPED_TRACE(v.file);
+        std::string error;
+        const std::optional<LapRecording> lap =
+            ReplayFile::Read(fs::path(RAINLAP_SOURCE_DIR) / "tests/gameplay/replays" / v.file, error);
+        ASSERT_TRUE(lap) << error;
+        EXPECT_EQ(lap->gameVersion, v.game);
+        EXPECT_EQ(lap->score, v.score);
+        EXPECT_EQ(lap->start.rainSeed, 12345u);
+        EXPECT_FALSE(lap->start.isDay);
+        EXPECT_TRUE(lap->start.lampsOn);
+        EXPECT_EQ(lap->start.viewIndex, 2);
+        EXPECT_EQ(lap->start.eye, glm::vec3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(lap->start.glide, glm::vec3(7.0f, 8.0f, 9.0f));
+        ASSERT_EQ(lap->frames.size(), 3u);
+        EXPECT_EQ(lap->frames[1].frameMs, 17.5f);
+        EXPECT_EQ(lap->frames[1].pressed, KeyBit(Key::Left));
+        EXPECT_EQ(lap->frames[2].held, KeyBit(Key::Left) | KeyBit(Key::V));
+        EXPECT_EQ(lap->frames[2].move.x, -0.5f);
+        EXPECT_EQ(lap->frames[2].cursor, glm::ivec2(410, 290));
+        if (v.score != LapRecording::kUnknownScore) {
+            const Bytes again = ReplayFile::Encode(*lap);
+            std::ifstream in(fs::path(RAINLAP_SOURCE_DIR) / "tests/gameplay/replays" / v.file, std::ios::binary);
+            EXPECT_EQ(again, Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+                << "the writer no longer writes this version's layout";
+        }
+    }
+    // The checksum is the usual CRC-32, by its known answer.
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32::Of(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+}
+
+TEST(ReplayFile, OlderLapsMayHoldTheMenusKeysButNeverAPausePress)
+{
+    // Before version 3 the game recorded Enter and Start when they were
+    // pressed during a race; those laps are still read (playing them back
+    // ignores the keys). A P press it never recorded: it stops the race first.
+    Bytes enter = ReplayFile::Encode(SmallLap());
+    enter[8] = 2;
+    enter.erase(enter.begin() + kHeaderEnd - 2, enter.begin() + kHeaderEnd);
+    Bytes pause = enter;
+    const size_t framesAt = kFramesAt - 2;
+    enter[framesAt + 5] |= 0x20; // Enter held and pressed
+    enter[framesAt + 7] |= 0x20;
+    Reseal(enter);
+    std::string error;
+    const std::optional<LapRecording> lap = ReplayFile::Decode(enter, error);
+    ASSERT_TRUE(lap) << error;
+    EXPECT_EQ(lap->score, LapRecording::kUnknownScore);
+    pause[framesAt + 7] |= 0x10;
+    Reseal(pause);
+    EXPECT_EQ(Refusal(pause), "frame 0: the pause or its menu's keys, which a lap never holds");
 }
 
 TEST(ReplayFile, ACutFileIsTruncatedWhereverItIsCut)
@@ -127,14 +197,14 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
         {"empty", [](Bytes& b) { b.clear(); }, "empty file"},
         {"foreign", [](Bytes& b) { b[0] = 0x89; }, "not a Rainlap replay (wrong magic)"},
         {"foreign and short", [](Bytes& b) { b = {'P', 'K'}; }, "not a Rainlap replay (wrong magic)"},
-        {"newer", [](Bytes& b) { b[8] = 3; }, "replay format 3 is newer than this game reads (2)"},
+        {"newer", [](Bytes& b) { b[8] = 4; }, "replay format 4 is newer than this game reads (3)"},
         {"format 0", [](Bytes& b) { b[8] = 0; }, "replay format 0 does not exist"},
         {"long version", [](Bytes& b) { b[10] = 65; }, "a game version of 65 bytes, more than 64"},
-        {"absurd frame count", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 0xFFFFFFFFu); },
+        {"absurd frame count", [](Bytes& b) { Put32(b, kFrameCountAt, 0xFFFFFFFFu); },
          "a frame count of 4294967295, more than 1000000"},
-        {"frame count too large for the file", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 1000000); },
+        {"frame count too large for the file", [](Bytes& b) { Put32(b, kFrameCountAt, 1000000); },
          "truncated in the frames"},
-        {"frame count too small", [](Bytes& b) { Put32(b, kHeaderEnd - 4, 2); }, "32 bytes after the end of the lap"},
+        {"frame count too small", [](Bytes& b) { Put32(b, kFrameCountAt, 2); }, "32 bytes after the end of the lap"},
         {"trailing bytes", [](Bytes& b) { b.push_back(0); }, "1 bytes after the end of the lap"},
         {"a frame's byte changed", [](Bytes& b) { b[kFramesAt + 40] ^= 0x10; }, "checksum mismatch: the file is damaged"},
         {"the checksum changed", [](Bytes& b) { b.back() ^= 0x80; }, "checksum mismatch: the file is damaged"},
@@ -158,6 +228,14 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
         {"camera at infinity", [](Bytes& b) { PutFloat(b, kHeaderEnd + 8, std::numeric_limits<float>::infinity()); Reseal(b); },
          "a camera out of this world at the start"},
         {"version not text", [](Bytes& b) { b[12] = '\n'; Reseal(b); }, "a game version that is not plain text"},
+        // A real lap never holds the pause or its menu's keys: a file that does
+        // is not one the game made, and nothing in it may reach the menu.
+        {"the pause pressed", [](Bytes& b) { b[kFramesAt + 7] |= 0x10; Reseal(b); },
+         "frame 0: the pause or its menu's keys, which a lap never holds"},
+        {"Enter pressed and held", [](Bytes& b) { b[kFramesAt + 5] |= 0x20; b[kFramesAt + 7] |= 0x20; Reseal(b); },
+         "frame 0: the pause or its menu's keys, which a lap never holds"},
+        {"an impossible score", [](Bytes& b) { b[kHeaderEnd - 2] = 0x61; b[kHeaderEnd - 1] = 0xea; Reseal(b); },
+         "a score of 60001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

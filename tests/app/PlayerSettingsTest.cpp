@@ -1,0 +1,182 @@
+// What is kept of the player's settings: the file's values, changed only by
+// the player's own hand. The command line's choices are in force for the run
+// and never written; a menu change writes itself and keeps the rest as the
+// file held it; F11 is kept. A replay can change none of it.
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "files/LapKeeper.h"
+#include "app/RulesScene.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/LapPlayback.h"
+#include "gameplay/ReplayFile.h"
+
+#include "support/Fakes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+using platform::Key;
+using platform::KeyBit;
+using rulesscene::Frame;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+class PlayerSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ParticleSystemSettings rain;
+        rain.capacity = 10;
+        rain.spawnShape = std::make_shared<rulesscene::EmitterPoint>();
+        scene.Build(rain);
+        paths.configDir = folder.path / "config/rainlap";
+        paths.dataDir = folder.path / "data/rainlap";
+    }
+
+    void TearDown() override
+    {
+        Application& a = app();
+        a.playback.reset();
+        a.settingsFile.reset();
+        a.keeper.reset();
+        a.bestLap.reset();
+        a.quality = quality;
+        a.startFullScreen = false;
+    }
+
+    static Application& app() { return Application::GetInstance(); }
+
+    // Starts with `file` as settings.toml and `words` on the command line.
+    void Start(const std::string& file, std::vector<const char*> words)
+    {
+        WriteFile(paths.SettingsFile(), file);
+        words.insert(words.begin(), "rainlap");
+        std::ostringstream out, err;
+        const CommandLine line = CommandLine::Parse(static_cast<int>(words.size()), words.data(), out, err);
+        ASSERT_FALSE(line.exitCode) << err.str();
+        app().UsePlayerFiles(paths, line);
+    }
+
+    // Presses `key` and lets one frame take it.
+    void Tap(Key key)
+    {
+        keys.Tap(key);
+        Frame(16.0);
+    }
+
+    RulesScene scene;
+    testsupport::ScriptedKeyboard keys;
+    testsupport::ScriptedCursor cursor;
+    TempFolder folder;
+    PlayerPaths paths;
+    RenderQuality quality = app().quality;
+};
+
+std::string FileWith(const char* lines)
+{
+    return std::string("music_volume = 50\neffects_volume = 60\nghost = true\n") + lines;
+}
+
+} // namespace
+
+TEST_F(PlayerSettings, OnlyWhatThePlayerChangesIsKept)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<const char*> words;
+        RenderQuality qualityInForce;
+        bool fullScreenAtStart;
+        // The menu's keys after the pause (from Resume: Up is the ghost line,
+        // Up again the full screen, then quality, effects, music).
+        std::vector<Key> menu;
+        const char* kept; // the lines settings.toml must hold afterwards
+    };
+    const Case cases[] = {
+        {"the file's choices", "fullscreen = true\nquality = \"full\"\n", {}, RenderQuality::Full, true,
+         {Key::Down, Key::Left}, "music_volume = 40 fullscreen = true quality = \"full\""},
+        {"--quality full over auto, a volume changed", "quality = \"auto\"\n", {"--quality", "full"},
+         RenderQuality::Full, false, {Key::Down, Key::Left}, "music_volume = 40 quality = \"auto\""},
+        {"--windowed over full screen, a volume changed", "fullscreen = true\n", {"--windowed"},
+         RenderQuality::Auto, false, {Key::Down, Key::Left}, "music_volume = 40 fullscreen = true"},
+        {"--fullscreen, the ghost turned off", "fullscreen = false\n", {"--fullscreen"}, RenderQuality::Auto, true,
+         {Key::Up, Key::Right}, "music_volume = 50 fullscreen = false ghost = false"},
+        {"--windowed, then quality changed in the menu", "quality = \"auto\"\nfullscreen = true\n", {"--windowed"},
+         RenderQuality::Auto, false, {Key::Up, Key::Up, Key::Up, Key::Right},
+         "quality = \"full\" fullscreen = true music_volume = 50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application& a = app();
+        Start(FileWith(c.file), c.words);
+        EXPECT_EQ(a.quality, c.qualityInForce);
+        EXPECT_EQ(a.startFullScreen, c.fullScreenAtStart);
+        Tap(Key::P);
+        ASSERT_TRUE(a.paused);
+        for (Key key : c.menu)
+            Tap(key);
+        Tap(Key::P);
+        ASSERT_FALSE(a.paused);
+        const std::string kept = ReadFile(paths.SettingsFile());
+        std::istringstream wanted(c.kept);
+        for (std::string line, word; wanted >> line;) {
+            wanted >> word;
+            std::string value;
+            wanted >> value;
+            const std::string whole = line + " " + word + " " + value;
+            EXPECT_NE(kept.find(whole), std::string::npos) << whole << " not in\n" << kept;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(PlayerSettings, FullScreenByF11IsKeptAndNothingElseWithIt)
+{
+    Application& a = app();
+    Start(FileWith("quality = \"auto\"\n"), {"--quality", "full"});
+    platform::Event f11;
+    f11.type = platform::EventType::KeyDown;
+    f11.key = platform::KeyCode::F11;
+    a.HandleEvent(f11);
+    const std::string kept = ReadFile(paths.SettingsFile());
+    EXPECT_NE(kept.find("quality = \"auto\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("music_volume = 50"), std::string::npos) << kept;
+    // Without a window there is no full screen to switch: the choice is still the player's.
+    EXPECT_NE(kept.find("fullscreen = true"), std::string::npos) << kept;
+}
+
+TEST_F(PlayerSettings, NothingAReplayHoldsReachesThePauseMenu)
+{
+    Application& a = app();
+    Start(FileWith(""), {});
+    const std::string before = ReadFile(paths.SettingsFile());
+    // A crafted lap: P, then the menu's keys that would turn every setting,
+    // then P again, and hands off to the end.
+    LapRecording lap;
+    const Key presses[] = {Key::P, Key::Up, Key::Right, Key::Up, Key::Right, Key::Up, Key::Right, Key::Enter,
+                           Key::Down, Key::Left, Key::Start, Key::P};
+    for (Key key : presses) {
+        LapRecording::Frame frame;
+        frame.frameMs = 16.0f;
+        frame.pressed = KeyBit(key);
+        lap.frames.push_back(frame);
+    }
+    a.StartReplay(lap);
+    double clock = 0.0;
+    for (; !a.finished && clock < 200000.0; clock += 50.0) {
+        a.frameTime = 50.0;
+        a.Advance();
+        ASSERT_FALSE(a.paused) << "a recording paused the game";
+    }
+    EXPECT_TRUE(a.finished) << "the replay never reached its end screen";
+    EXPECT_EQ(ReadFile(paths.SettingsFile()), before);
+    std::ostringstream ignored;
+    PlayerFile read(paths.SettingsFile(), ignored);
+    EXPECT_EQ(a.settings, SettingsFile::FromText(before, read));
+}
