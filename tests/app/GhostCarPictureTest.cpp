@@ -86,6 +86,24 @@ protected:
                 }
         return box;
     }
+
+    // The frames differ by a car's worth of pixels inside `ghost` and by none outside it.
+    static void ExpectGhostOnlyIn(const PixelBox& ghost, const std::vector<uint8_t>& with,
+                                  const std::vector<uint8_t>& without)
+    {
+        int shown = 0;
+        int elsewhere = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int difference = Difference(with, without, static_cast<size_t>(y) * kWidth + x);
+                if (ghost.Holds(x, y))
+                    shown += difference > 24 ? 1 : 0;
+                else
+                    elsewhere += difference > 4 ? 1 : 0;
+            }
+        EXPECT_GT(shown, 400) << "a car's worth of pixels";
+        EXPECT_EQ(elsewhere, 0);
+    }
 };
 
 } // namespace
@@ -105,21 +123,12 @@ TEST_F(GhostPicture, TheGhostShowsWhereTheBestLapWasAtThisMomentOfTheLap)
     const PixelBox car = Projected(app->player->distance, app->player->lateralOffset);
     ASSERT_FALSE(car.Holds((ghost.left + ghost.right) / 2, (ghost.bottom + ghost.top) / 2))
         << "the ghost stands clear of the car";
-    int shown = 0;
-    int elsewhere = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const int difference = Difference(with, without, static_cast<size_t>(y) * kWidth + x);
-            if (ghost.Holds(x, y))
-                shown += difference > 24 ? 1 : 0;
-            else
-                elsewhere += difference > 4 ? 1 : 0;
-        }
-    EXPECT_GT(shown, 400) << "a car's worth of pixels";
-    EXPECT_EQ(elsewhere, 0);
+    ExpectGhostOnlyIn(ghost, with, without);
 
+    // A new best lap, a new line to follow: this one kept to the centre line.
     app->bestLap = FixedLap(0);
-    EXPECT_FALSE(Frame() == with) << "a new best lap, a new line to follow";
+    SCOPED_TRACE("the new best lap");
+    ExpectGhostOnlyIn(Projected(kGhostDistance, 0.0f), Frame(), without);
 }
 
 TEST_F(GhostPicture, NoGhostWhereItIsNotToBeDrawn)

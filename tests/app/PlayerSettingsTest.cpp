@@ -180,3 +180,25 @@ TEST_F(PlayerSettings, NothingAReplayHoldsReachesThePauseMenu)
     PlayerFile read(paths.SettingsFile(), ignored);
     EXPECT_EQ(a.settings, SettingsFile::FromText(before, read));
 }
+
+TEST_F(PlayerSettings, WithoutAHomeNothingIsKeptAnywhere)
+{
+    // No absolute home: the folders are unknown, and nothing lands in the
+    // folder the game was started from.
+    Application& a = app();
+    const fs::path started = fs::current_path();
+    fs::current_path(folder.path);
+    std::ostringstream out, err;
+    const char* words[] = {"rainlap"};
+    a.UsePlayerFiles(PlayerPaths{}, CommandLine::Parse(1, words, out, err));
+    EXPECT_FALSE(a.settingsFile);
+    EXPECT_FALSE(a.keeper);
+    Tap(Key::P);
+    Tap(Key::Down);
+    Tap(Key::Left);
+    Tap(Key::P);
+    EXPECT_EQ(a.settings.musicVolume, 90) << "the change is in force for the run";
+    a.RecordLap();
+    fs::current_path(started);
+    EXPECT_TRUE(fs::is_empty(folder.path));
+}

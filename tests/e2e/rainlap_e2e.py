@@ -147,8 +147,7 @@ class Game:
         # The player's settings and records of a folder of its own, unless the
         # script names one: a test never reads or writes those of whoever runs it.
         self.home = tempfile.mkdtemp(prefix="rainlap-home-")
-        env.update({"XDG_CONFIG_HOME": os.path.join(self.home, "config"),
-                    "XDG_DATA_HOME": os.path.join(self.home, "data")})
+        env.update(home_env(self.home))
         env.update({"GALLIUM_HUD": "frametime", "GALLIUM_HUD_VISIBLE": "false",
                     "GALLIUM_HUD_PERIOD": "0", "GALLIUM_HUD_DUMP_DIR": self.frame_dir})
         env.update(env_extra or {})
@@ -468,6 +467,24 @@ def read_outlined_text(path, geometry):
                     "-resize", "50%", grey], check=True, capture_output=True)
     out = subprocess.run(["tesseract", grey, "-", "--psm", "7"], capture_output=True, text=True).stdout
     return " ".join(out.split()).strip(" .,:;|_-")
+
+
+def home_env(home):
+    """HOME and the XDG folders under `home`: settings in home/config, records in home/data."""
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
+            "XDG_DATA_HOME": os.path.join(home, "data")}
+
+
+COINS_LINE = "300x80+0+0"
+
+
+def coins_in(path):
+    """The count at the top left as a number, or the text read when it is none.
+    A tighter match than other text: near the sun the sky behind the count is
+    a pale pink that a looser one takes for white."""
+    text = read_text(path, COINS_LINE, "rgb(255,255,255)", fuzz="10%")
+    m = re.fullmatch(r"Coins: ?(\d+)", text)
+    return int(m.group(1)) if m else text
 
 
 def fail(message):

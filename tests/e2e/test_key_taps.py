@@ -137,6 +137,11 @@ def main(build_dir):
                 fail("the X server did not take the %s layout:\n%s" % (layout[0], query))
             if layout == ["us"]:
                 us_places = {name: keycode(name) for name in ("h", "v")}
+            if layout[0] == "fr":
+                # The test below presses c for the key in H's US place, and h for the one labelled H.
+                if keycode("c") != us_places["h"] or keycode("h") in (0, us_places["h"]):
+                    fail("under BEPO c is not in the US place of h, or h is not elsewhere (c %d, h %d, US h %d)"
+                         % (keycode("c"), keycode("h"), us_places["h"]))
             if layout == ["ru"]:
                 places = {"h": keycode("Cyrillic_er"), "v": keycode("Cyrillic_em")}
                 if keycode("h") != 0 or keycode("v") != 0 or places != us_places:

@@ -10,13 +10,12 @@ from the start line, so had anything moved, a coin would have been taken.
 The player's folders point into a temporary one, so the game keeps nothing in
 the files of whoever runs the test."""
 import os
-import re
 import shutil
 import sys
 import tempfile
 
-from rainlap_e2e import (EFFECT, Game, WaitFailed, difference, fail, key, private_display, quit_with_escape,
-                         read_outlined_text, read_text, reads_as, screenshot, wait_for)
+from rainlap_e2e import (EFFECT, Game, WaitFailed, coins_in, difference, fail, home_env, key, private_display,
+                         quit_with_escape, read_text, reads_as, screenshot, wait_for)
 
 WHITE, PINK, YELLOW = "rgb(255,255,255)", "rgb(255,115,217)", "rgb(255,230,25)"
 COINS_LINE = "300x80+0+0"
@@ -27,12 +26,6 @@ RESUME_LINE = "800x46+0+380"     # the sixth line, chosen when the menu opens
 # From the start line (10) to the first coin's reach (50 - 1.5) at 10 units a
 # second of game time, with room to spare.
 PAUSE_GAME_MS = 6000.0
-
-
-def coins_in(path):
-    text = read_text(path, COINS_LINE, WHITE, fuzz="10%")
-    m = re.fullmatch(r"Coins: ?(\d+)", text)
-    return int(m.group(1)) if m else text
 
 
 def shows_paused(path):
@@ -56,8 +49,7 @@ def main(build_dir):
     folder = tempfile.mkdtemp(prefix="rainlap-pause-")
     home = os.path.join(folder, "home")
     os.makedirs(home)
-    env = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
-           "XDG_DATA_HOME": os.path.join(home, "data")}
+    env = home_env(home)
     game = Game(build_dir, env)
     ok = False
     try:
@@ -69,9 +61,10 @@ def main(build_dir):
         key("p")
         paused = wait_for(lambda: (lambda s: s if shows_paused(s) else None)(shots.take("pausing")),
                           EFFECT, "'Paused'", 0.2, game)
-        resume = [read_text(paused, RESUME_LINE, YELLOW), read_outlined_text(paused, RESUME_LINE)]
+        # By its fill: every line has the outline, only the chosen one is yellow.
+        resume = [read_text(paused, RESUME_LINE, YELLOW, fuzz) for fuzz in ("15%", "6%")]
         if not any("resume" in r.lower() for r in resume):
-            fail("the chosen line reads %r, expected Resume" % resume)
+            fail("the chosen line's yellow fill reads %r, expected Resume" % resume)
         count = coins_in(paused)
         if not isinstance(count, int):
             fail("the count read %r while paused" % count)

@@ -21,7 +21,8 @@ import tempfile
 import wave
 
 from broken_content import message_lines
-from rainlap_e2e import EFFECT, Game, MixedAudio, fail, key, private_display, quit_with_escape, read_text, wait_for
+from rainlap_e2e import (EFFECT, Game, MixedAudio, fail, home_env, key, private_display, quit_with_escape, read_text,
+                         wait_for)
 
 QUIET = 25  # percent of full volume
 COINS_LINE, WHITE = "300x80+0+0", "rgb(255,255,255)"
@@ -54,11 +55,6 @@ def command_line(build_dir):
                      % (what, replay.returncode, replay.stdout, replay.stderr))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-
-
-def home_env(home):
-    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
-            "XDG_DATA_HOME": os.path.join(home, "data")}
 
 
 def loudness(audio, span):

@@ -7,6 +7,7 @@
 #include "files/BestLapFile.h"
 #include "files/PlayerFile.h"
 #include "files/RecordsFile.h"
+#include "files/SafeFileWriter.h"
 #include "gameplay/ReplayFile.h"
 #include "support/Laps.h"
 #include "support/TempFolder.h"
@@ -354,4 +355,23 @@ TEST(PlayerFileFaultTest, FilesThatCannotBeUsedAreReportedAndNotRead)
     std::ostringstream report;
     EXPECT_FALSE(PlayerFile(temp.path / "none.toml", report).Read().has_value());
     EXPECT_EQ(report.str(), "");
+}
+
+TEST(PlayerFileFaultTest, AWriteThatMustNotReplaceLeavesAFileTakenMeanwhileAlone)
+{
+    // Two games' screenshots in the same second: the second finds the name
+    // taken only as it publishes, and keeps the first's picture whole.
+    TempFolder temp;
+    const fs::path target = temp.path / "rainlap-2027-01-15_08-00-00.png";
+    WriteFile(target, "the first game's");
+    std::string error;
+    bool taken = false;
+    EXPECT_FALSE(SafeFileWriter::Write(target, "the second game's", error, SafeFileWriter::Existing::Keep, &taken));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(ReadFile(target), "the first game's");
+    EXPECT_EQ(Names(temp.path), std::vector<std::string>{target.filename().string()});
+    const fs::path free = temp.path / "rainlap-2027-01-15_08-00-00-2.png";
+    EXPECT_TRUE(SafeFileWriter::Write(free, "the second game's", error, SafeFileWriter::Existing::Keep, &taken));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(ReadFile(free), "the second game's");
 }

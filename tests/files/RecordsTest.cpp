@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -67,6 +68,18 @@ TEST(RecordsTest, WhatIsWrittenIsReadBackAndSurvivesAnotherStart)
     EXPECT_EQ(report.str(), "");
 }
 
+TEST(RecordsTest, TheLapCountStopsAtItsLargest)
+{
+    // A count at the top, as a hand edit may leave it: the next lap cannot overflow it.
+    std::ostringstream report;
+    PlayerFile file("/nowhere/records.toml", report);
+    Records records = RecordsFile::FromText("laps_finished = 9223372036854775807\n", file);
+    ASSERT_EQ(records.lapsFinished, std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(records.FinishLap(3, 100).setsBest);
+    EXPECT_EQ(records.lapsFinished, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(report.str(), "");
+}
+
 TEST(RecordsTest, BadValuesAreReportedByLineAndLeftAtTheirDefaults)
 {
     struct Case {
@@ -87,6 +100,9 @@ TEST(RecordsTest, BadValuesAreReportedByLineAndLeftAtTheirDefaults)
         {"a date without its offset", "best_score = 3\n\nbest_made_at = 2026-01-02T03:04:05\n", 3, 0, 0,
          {":3: 'best_made_at' should be"}},
         {"an unknown key", "best_score = 5\ncheat = true\n", 5, 0, 0, {":2: unknown key 'cheat'"}},
+        // A quoted key may hold any character: none reaches the terminal as itself.
+        {"a terminal's escape in a key", "best_score = 5\n\"\\u001b[2J\\u0007\" = 1\n", 5, 0, 0,
+         {":2: unknown key '\\x1b[2J\\x07'"}},
         {"not TOML at all", "best_score = 5\n]]garbage[[\n", Records::kNoBest, 0, 0, {":2: "}},
     };
     for (const Case& c : cases) {
