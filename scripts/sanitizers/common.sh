@@ -1,8 +1,9 @@
 # Sourced by scripts/test-sanitize.sh and scripts/fuzz.sh.
 
-# Several builds may share a small machine: take turns when the lock tool is there.
+# Several builds may share a small machine: take turns when the lock tool is there
+# (unless the caller holds the lock already and says so in RAINLAP_BUILD_LOCK_HELD).
 build_in_turn() {
-  if command -v flock >/dev/null; then
+  if [ -z "${RAINLAP_BUILD_LOCK_HELD:-}" ] && command -v flock >/dev/null; then
     flock /tmp/rainlap-build.lock cmake --build "$@"
   else
     cmake --build "$@"

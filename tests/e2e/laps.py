@@ -8,12 +8,13 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 from broken_content import message_lines
-from rainlap_e2e import (EFFECT, Deadline, Game, coins_in, colour_fraction, difference, fail, focus, horizon,
-                         key_down, key_up, mean_brightness, pixels, press_until, read_outlined_text, read_text,
-                         reads_as, screenshot, wait_for)
+from rainlap_e2e import (EFFECT, Deadline, Game, WaitFailed, coins_in, colour_fraction, difference, fail, focus,
+                         horizon, key_down, key_up, mean_brightness, pixels, press_until, private_display,
+                         read_outlined_text, read_text, reads_as, screenshot, wait_for)
 
 # Coins a lap collects: hands off every coin less than 0.8 from the centre line,
 # held left (offset 2.5) or right (-2.5) those less than 0.8 from the limit.
@@ -81,12 +82,32 @@ class Run:
         return max(self.game.frame_times() or [0.0]) / 1000.0
 
 
-def kept_screenshots(build_dir, shots_dir, name):
-    """Keeps a failed run's screenshots under build/test-output/NAME."""
-    kept = os.path.join(build_dir, "test-output", name)
-    shutil.rmtree(kept, ignore_errors=True)
-    shutil.copytree(shots_dir, kept)
-    print("screenshots kept in", kept)
+def in_a_home(build_dir, name, drive):
+    """Calls drive(runs, shots_dir, home) under a display of its own, with a
+    temporary home for the player's files; `runs` collects the game's runs,
+    each ended afterwards. A failed script's screenshots are kept under
+    build/test-output/e2e-NAME."""
+    shots_dir = tempfile.mkdtemp(prefix="rainlap-%s-" % name)
+    home = tempfile.mkdtemp(prefix="rainlap-home-")
+    runs = []
+    ok = False
+    with private_display():
+        try:
+            drive(runs, shots_dir, home)
+            ok = True
+        except WaitFailed as e:
+            fail(str(e))
+        finally:
+            for run in runs:
+                run.game.kill()
+            if not ok:
+                kept = os.path.join(build_dir, "test-output", "e2e-" + name)
+                shutil.rmtree(kept, ignore_errors=True)
+                shutil.copytree(shots_dir, kept)
+                print("screenshots kept in", kept)
+            shutil.rmtree(shots_dir, ignore_errors=True)
+            shutil.rmtree(home, ignore_errors=True)
+    print("1 passed, 0 failed")
 
 
 def shot_if(run, label, ok):

@@ -18,55 +18,41 @@ The player's files live in a temporary home, where a best of 10 is written
 before the game starts: lap 1 beats it (Best: 18, New best!), lap 2 does not
 (Best: 18). test_replayed_lap.py drives the third lap and plays one back,
 beside this script."""
-import shutil
 import sys
-import tempfile
 
-from laps import (FIRST_LEFT, HANDS_OFF, LEFT, Run, day_again, end_screen, free_view_turn_fly_and_sideways,
-                  keep_best, kept_screenshots, night_from_high_above, pause_by_focus, quit_cleanly, restart,
-                  shows_sky)
-from rainlap_e2e import WaitFailed, fail, home_env, key_down, key_up, private_display
+from laps import (FIRST_LEFT, HANDS_OFF, LEFT, Run, day_again, end_screen, free_view_turn_fly_and_sideways, in_a_home,
+                  keep_best, night_from_high_above, pause_by_focus, quit_cleanly, restart, shows_sky)
+from rainlap_e2e import fail, home_env, key_down, key_up
 
 
 def main(build_dir):
-    shots_dir = tempfile.mkdtemp(prefix="rainlap-laps-")
-    home = tempfile.mkdtemp(prefix="rainlap-home-")
-    keep_best(home, 10)
-    ok = False
-    with private_display():
+    def drive(runs, shots_dir, home):
+        keep_best(home, 10)
         run = Run(build_dir, shots_dir, home_env(home))
-        try:
-            if run.coins_shown("first") != 0:
-                fail("the race does not start at Coins: 0")
-            # Lap 1, hands off.
-            pause_by_focus(run)
-            night_from_high_above(run)
-            end_screen(run, HANDS_OFF, "hands-off", HANDS_OFF, True)
-            # Lap 2 at the left limit: Left held from before the restart, so the
-            # car is there within 5 units, well before the first coin there (70).
-            # Let go once a coin shows it is under way: the car keeps its offset,
-            # and in the free view Left would move the camera.
-            key_down("Left")
-            restart(run, "hands-off", HANDS_OFF, FIRST_LEFT)
-            day_again(run)
-            run.wait_coins(1)
-            key_up("Left")
-            # On round the ring from high above: two more views, the free view, and the first again.
-            free_view_turn_fly_and_sideways(run, "a", 3)
-            run.press("v", shows_sky(run, "left-view-0"), "the first view after the free view")
-            end_screen(run, LEFT, "left", HANDS_OFF, False)
-            quit_cleanly(run)
-            print("two laps, %s" % run.frames())
-            ok = True
-        except WaitFailed as e:
-            fail(str(e))
-        finally:
-            run.game.kill()
-            if not ok:
-                kept_screenshots(build_dir, shots_dir, "e2e-laps")
-            shutil.rmtree(shots_dir, ignore_errors=True)
-            shutil.rmtree(home, ignore_errors=True)
-    print("1 passed, 0 failed")
+        runs.append(run)
+        if run.coins_shown("first") != 0:
+            fail("the race does not start at Coins: 0")
+        # Lap 1, hands off.
+        pause_by_focus(run)
+        night_from_high_above(run)
+        end_screen(run, HANDS_OFF, "hands-off", HANDS_OFF, True)
+        # Lap 2 at the left limit: Left held from before the restart, so the
+        # car is there within 5 units, well before the first coin there (70).
+        # Let go once a coin shows it is under way: the car keeps its offset,
+        # and in the free view Left would move the camera.
+        key_down("Left")
+        restart(run, "hands-off", HANDS_OFF, FIRST_LEFT)
+        day_again(run)
+        run.wait_coins(1)
+        key_up("Left")
+        # On round the ring from high above: two more views, the free view, and the first again.
+        free_view_turn_fly_and_sideways(run, "a", 3)
+        run.press("v", shows_sky(run, "left-view-0"), "the first view after the free view")
+        end_screen(run, LEFT, "left", HANDS_OFF, False)
+        quit_cleanly(run)
+        print("two laps, %s" % run.frames())
+
+    in_a_home(build_dir, "laps", drive)
 
 
 if __name__ == "__main__":

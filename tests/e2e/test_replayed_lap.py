@@ -17,16 +17,14 @@ player's reach the race or the pause menu: settings.toml, the records and
 best.replay are byte for byte as they were. A copy of the file with one byte
 changed is refused: exit code 2 and one line on standard error."""
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import zlib
 
-from laps import (HANDS_OFF, RIGHT, Run, changed, end_screen, enter_free_view, keep_best, kept_screenshots,
-                  quit_cleanly, read_bytes, restart_in_free_view)
-from rainlap_e2e import EFFECT, WaitFailed, fail, home_env, key_down, key_up, private_display
+from laps import (HANDS_OFF, RIGHT, Run, changed, end_screen, enter_free_view, in_a_home, keep_best, quit_cleanly,
+                  read_bytes, restart_in_free_view)
+from rainlap_e2e import EFFECT, fail, home_env, key_down, key_up
 
 KEPT_BEFORE = 5
 SETTINGS = "music_volume = 70\neffects_volume = 30\nfullscreen = false\nquality = \"auto\"\nghost = true\n"
@@ -80,57 +78,46 @@ def damaged_replay_refused(build_dir, replay, env):
 
 
 def main(build_dir):
-    shots_dir = tempfile.mkdtemp(prefix="rainlap-replayed-")
-    home = tempfile.mkdtemp(prefix="rainlap-home-")
-    env = home_env(home)
-    keep_best(home, KEPT_BEFORE)
-    settings = os.path.join(home, "config", "rainlap", "settings.toml")
-    os.makedirs(os.path.dirname(settings))
-    with open(settings, "w") as f:
-        f.write(SETTINGS)
-    data = os.path.join(home, "data", "rainlap")
-    ok = False
-    with private_display():
+    def drive(runs, shots_dir, home):
+        env = home_env(home)
+        keep_best(home, KEPT_BEFORE)
+        settings = os.path.join(home, "config", "rainlap", "settings.toml")
+        os.makedirs(os.path.dirname(settings))
+        with open(settings, "w") as f:
+            f.write(SETTINGS)
+        data = os.path.join(home, "data", "rainlap")
         run = Run(build_dir, shots_dir, env)
-        try:
-            key_down("Right")
-            if run.coins_shown("start") != 0:
-                fail("the race does not start at Coins: 0")
-            run.wait_coins(1)
-            key_up("Right")
-            current = enter_free_view(run)
-            run.press("d", changed(run, current, 0.02, "free-d"), "D flying the free view")
-            end_screen(run, RIGHT, "right", RIGHT, True)
-            restart_in_free_view(run)
-            quit_cleanly(run)
-            driven = run.frames()
-            run.game.kill()
+        runs.append(run)
+        key_down("Right")
+        if run.coins_shown("start") != 0:
+            fail("the race does not start at Coins: 0")
+        run.wait_coins(1)
+        key_up("Right")
+        current = enter_free_view(run)
+        run.press("d", changed(run, current, 0.02, "free-d"), "D flying the free view")
+        end_screen(run, RIGHT, "right", RIGHT, True)
+        restart_in_free_view(run)
+        quit_cleanly(run)
+        driven = run.frames()
 
-            replay = os.path.join(data, "best.replay")
-            crafted = os.path.join(home, "crafted.replay")
-            with open(crafted, "wb") as f:
-                f.write(as_older_game_with_menu_keys(read_bytes(replay)))
-            kept = {path: read_bytes(path) for path in (replay, os.path.join(data, "records.toml"), settings)}
-            run = Run(build_dir, shots_dir, env, run.count, ["--replay", crafted])
-            key_down("Left")
-            end_screen(run, RIGHT, "replay", RIGHT, False)
-            key_up("Left")
-            quit_cleanly(run)
-            for path, before in kept.items():
-                if read_bytes(path) != before:
-                    fail("the replay changed %s" % path)
-            damaged_replay_refused(build_dir, replay, env)
-            print("the lap, %s; the replay, %s (hands off would take %d)" % (driven, run.frames(), HANDS_OFF))
-            ok = True
-        except WaitFailed as e:
-            fail(str(e))
-        finally:
-            run.game.kill()
-            if not ok:
-                kept_screenshots(build_dir, shots_dir, "e2e-replayed-lap")
-            shutil.rmtree(shots_dir, ignore_errors=True)
-            shutil.rmtree(home, ignore_errors=True)
-    print("1 passed, 0 failed")
+        replay = os.path.join(data, "best.replay")
+        crafted = os.path.join(home, "crafted.replay")
+        with open(crafted, "wb") as f:
+            f.write(as_older_game_with_menu_keys(read_bytes(replay)))
+        kept = {path: read_bytes(path) for path in (replay, os.path.join(data, "records.toml"), settings)}
+        run = Run(build_dir, shots_dir, env, run.count, ["--replay", crafted])
+        runs.append(run)
+        key_down("Left")
+        end_screen(run, RIGHT, "replay", RIGHT, False)
+        key_up("Left")
+        quit_cleanly(run)
+        for path, before in kept.items():
+            if read_bytes(path) != before:
+                fail("the replay changed %s" % path)
+        damaged_replay_refused(build_dir, replay, env)
+        print("the lap, %s; the replay, %s (hands off would take %d)" % (driven, run.frames(), HANDS_OFF))
+
+    in_a_home(build_dir, "replayed-lap", drive)
 
 
 if __name__ == "__main__":
