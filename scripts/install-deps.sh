@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Rainlap builds, runs and tests with; only what
 # is missing, so a second run costs nothing. Uses sudo when not root.
+# With --game only what building, running and packaging the game needs.
 set -euo pipefail
 
+# The game: build tools, libraries, Mesa's drivers, the font, and what cpack
+# needs to make the package.
 packages=(
-  cmake g++ make pkg-config python3 clang ccache
+  cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libfreeimage-dev
-  libassimp-dev libfreetype-dev libgtest-dev googletest libmp3lame-dev
+  libassimp-dev libfreetype-dev libmp3lame-dev libtomlplusplus-dev libcli11-dev
   libgl1-mesa-dri fonts-play
-  xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick tesseract-ocr tesseract-ocr-eng openbox
-  libtomlplusplus-dev libcli11-dev
-  desktop-file-utils appstream dpkg-dev file
+  dpkg-dev file
 )
+# The tests, the benchmark, the sanitizer and fuzz builds, and the checks of
+# the package and the repository.
+test_packages=(
+  python3 clang ccache libgtest-dev googletest
+  xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick tesseract-ocr tesseract-ocr-eng openbox
+  desktop-file-utils appstream lintian reuse clang-format
+)
+if [ "${1:-}" != "--game" ]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -145,6 +145,12 @@ bool InitVideo()
     // Closing the window is the game's own decision (it quits with code 0), so
     // SDL must not turn signals into quit events behind its back.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Desktops put a window under its menu entry (icon and name in the task
+    // bar) by the X11 class and the Wayland app id, which SDL would take from
+    // the executable's name; both must be the menu entry's name. SDL 2.26
+    // reads them from the environment only; one set by the player stands.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", RAINLAP_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", RAINLAP_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         videoUnavailable = true;
         ReportNoWindowSystem(SDL_GetError());

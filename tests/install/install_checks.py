@@ -1,9 +1,11 @@
 """What both install tests need: the icon sizes, stopping with a reason,
-running a tool that must succeed, and the manual page's check."""
+running a tool that must succeed, the project's version, and the checks of
+the manual page and the AppStream metainfo."""
 import os
 import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
 
 # The hicolor sizes the content generator draws the menu icon at.
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -20,6 +22,30 @@ def run(cmd, **kwargs):
     if done.returncode != 0:
         fail("%s exited with %d:\n%s%s" % (" ".join(cmd), done.returncode, done.stdout, done.stderr))
     return done.stdout
+
+
+def project_version(build_dir):
+    """The version the build was configured with, as CMake's project() gave it."""
+    with open(os.path.join(build_dir, "CMakeCache.txt")) as cache:
+        found = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(\S+)$", cache.read(), re.M)
+    if not found:
+        fail("no project version in %s/CMakeCache.txt" % build_dir)
+    return found.group(1)
+
+
+def check_metainfo(path, version):
+    """The validator passes it without a single remark, even a pedantic one,
+    and its newest release is this version, with its notes."""
+    out = run(["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", path])
+    remarks = [line for line in out.splitlines() if re.match(r"^[EWIP]: ", line)]
+    if remarks:
+        fail("appstreamcli has remarks on %s:\n%s" % (path, "\n".join(remarks)))
+    release = ET.parse(path).getroot().find("releases/release")
+    if release is None or release.get("version") != version:
+        fail("the metainfo's newest release is %s, the version %s"
+             % (None if release is None else release.get("version"), version))
+    if not release.findall("description/p") or not release.findall("description/ul/li"):
+        fail("release %s in the metainfo has no notes" % version)
 
 
 def check_manual(page):

@@ -1,11 +1,13 @@
 """`cmake --install` lays out a game that runs from anywhere: installed into a
 temporary prefix, the tree is then moved elsewhere and started through a
 symbolic link from a folder without any content, with the command its menu
-entry names. Its window opens, the HUD's coin count is drawn (so shaders,
-models and font were found), and Escape ends it with code 0. The menu entry
-and the AppStream metainfo pass their validators and name each other, the
-icon the entry names is there at every size, as the size its folder says, and
-the manual page is installed where man finds it."""
+entry names. Its window opens with the menu entry's name as its X11 class
+(so desktops show it under the entry), the HUD's coin count is drawn (so
+shaders, models and the linked font were found), and Escape ends it with code
+0. The menu entry and the AppStream metainfo pass their validators without a
+remark and name each other, the metainfo lists this version with its notes,
+the icon the entry names is there at every size, as the size its folder says,
+and the manual page is installed where man finds it."""
 import configparser
 import os
 import re
@@ -17,7 +19,7 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
-from install_checks import ICON_SIZES, check_manual, fail, run  # noqa: E402
+from install_checks import ICON_SIZES, check_manual, check_metainfo, fail, project_version, run  # noqa: E402
 from rainlap_e2e import Windows, private_display, read_text, screenshot  # noqa: E402
 
 MAIN_WINDOW = "OpenGL Template"
@@ -31,12 +33,14 @@ def only(folder, pattern):
     return os.path.join(folder, found[0])
 
 
-def check_metadata(prefix):
-    """Returns the menu entry's Exec line."""
+def check_metadata(prefix, version):
+    """Returns the menu entry's Exec line and the window class it expects."""
     desktop = only(os.path.join(prefix, "share", "applications"), r".+\.desktop")
     metainfo = only(os.path.join(prefix, "share", "metainfo"), r".+\.metainfo\.xml")
-    run(["desktop-file-validate", desktop])
-    run(["appstreamcli", "validate", "--no-net", metainfo])
+    remarks = run(["desktop-file-validate", desktop]).strip()
+    if remarks:
+        fail("desktop-file-validate has remarks on %s:\n%s" % (desktop, remarks))
+    check_metainfo(metainfo, version)
 
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
@@ -48,8 +52,13 @@ def check_metadata(prefix):
     launchable = component.findtext("launchable")
     if launchable != os.path.basename(desktop):
         fail("metainfo launches %r, the menu entry is %r" % (launchable, os.path.basename(desktop)))
-    if not component.findtext("screenshots/screenshot/image", "").startswith("https://"):
-        fail("metainfo has no screenshot address")
+    screenshot_url = component.findtext("screenshots/screenshot/image", "")
+    if not screenshot_url.startswith("https://") or "/v%s/" % version not in screenshot_url:
+        fail("metainfo's screenshot %r is not pinned to the tag v%s" % (screenshot_url, version))
+    # Desktops match a window to its entry by the entry's file name or its StartupWMClass.
+    name = os.path.basename(desktop)[: -len(".desktop")]
+    if entry.get("StartupWMClass") != name:
+        fail("the menu entry's StartupWMClass is %r, its name %r" % (entry.get("StartupWMClass"), name))
 
     for size in ICON_SIZES:
         icon = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
@@ -59,7 +68,7 @@ def check_metadata(prefix):
         shape = run(["identify", "-format", "%w %h %A", icon]).split()
         if shape[:2] != [str(size)] * 2 or shape[2].lower() in ("false", "undefined"):
             fail("%s is %s, wanted %d x %d with alpha" % (icon, " ".join(shape), size, size))
-    return entry["Exec"]
+    return entry["Exec"], name
 
 
 def wait_main_window(windows, timeout):
@@ -72,7 +81,14 @@ def wait_main_window(windows, timeout):
     raise AssertionError("window %r did not appear within %d s" % (MAIN_WINDOW, timeout))
 
 
-def start_and_quit(command, path_dir, cwd):
+def check_window_class(window, wanted):
+    found = re.search(r'WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"', run(["xprop", "-id", window, "WM_CLASS"]))
+    if not found or found.groups() != (wanted, wanted):
+        fail("the window's WM_CLASS is %s, the menu entry's name %r"
+             % (found.groups() if found else "unset", wanted))
+
+
+def start_and_quit(command, window_class, path_dir, cwd):
     # The player's files in the test's own folder, not in whoever runs it's home.
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""),
                HOME=cwd, XDG_CONFIG_HOME=os.path.join(cwd, "config"), XDG_DATA_HOME=os.path.join(cwd, "data"))
@@ -90,6 +106,7 @@ def start_and_quit(command, path_dir, cwd):
         except AssertionError as e:
             fail("%s (game %s)\n%s" % (e, "running" if game.poll() is None else "exited %s" % game.returncode,
                                        output()))
+        check_window_class(window, window_class)
         # The count goes up once the car reaches the first coins; any count shows the HUD was drawn.
         shot = os.path.join(cwd, "hud.png")
         end = time.time() + 60
@@ -121,7 +138,7 @@ def main(build_dir):
         # Nothing may point back at the install prefix or at the build: move the tree.
         moved = os.path.join(work, "moved")
         os.rename(installed, moved)
-        command = check_metadata(moved)
+        command, window_class = check_metadata(moved, project_version(build_dir))
         check_manual(os.path.join(moved, "share", "man", "man6", "rainlap.6.gz"))
         links = os.path.join(work, "links")
         os.makedirs(links)
@@ -129,7 +146,7 @@ def main(build_dir):
         elsewhere = os.path.join(work, "elsewhere")
         os.makedirs(elsewhere)
         with private_display():
-            start_and_quit(command, links, elsewhere)
+            start_and_quit(command, window_class, links, elsewhere)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("1 passed, 0 failed")
