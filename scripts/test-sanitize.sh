@@ -11,7 +11,13 @@ source scripts/compiler-cache.sh
 bash scripts/install-deps.sh
 # -O1 -g1: the optimisation the sanitizers are made for, and line tables enough
 # for their stack traces; it compiles in about half the time of -O2 -g.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON "${CACHE_LAUNCHER[@]}" \
+# The content is the main build's when it has made it (as CI's test step has):
+# the generator is not part of what this build checks.
+content=()
+if [ -f build/resources/.content-stamp ]; then
+  content=(-DRAINLAP_CONTENT_FROM="$(pwd)/build/resources")
+fi
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON "${CACHE_LAUNCHER[@]}" "${content[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=all" -DCMAKE_C_FLAGS="-fno-sanitize-recover=all" >/dev/null
 build_in_turn build-asan -j"$(nproc)" --target rainlap_unit_tests

@@ -1,4 +1,4 @@
-"""Two whole laps of the real game in one run, read off the screen.
+"""A whole lap of the real game and the start of a second, read off the screen.
 
 Lap 1, hands off: 18 coins, every coin within reach of the centre line. On the
 way: the focus moved to another window and back (no frame is drawn meanwhile,
@@ -7,20 +7,22 @@ view from high above; there, H to night, F through the real keyboard
 switching the car's lamps off and on (their teal light on the road ahead goes
 and comes back). Lap 1 holds only what needs the car on the centre line, so
 that it fits in the lap on a slow machine.
-Lap 2, steered to the left limit: 11 coins. Begun at night, H brings the day
-back. On the way, V on round the ring: two more follow views, each changing
-the picture, then the free view, where the mouse turns it, W and S fly it, A
-flies it sideways (A steers left too, where the car already is); V from there
-back to the view behind the car. Each lap ends on the end screen, and R starts
-the next one at "Coins: 0".
+Lap 1 ends on the end screen, and R starts the next one at "Coins: 0".
+Lap 2, steered to the left limit (what a whole lap of it collects, 11 coins,
+and that it sets no best are checked below the binary, in the rules' own
+tests). Begun at night, H brings the day back. On the way, V on round the
+ring: two more follow views, each changing the picture, then the free view,
+where the mouse turns it, W and S fly it, A flies it sideways (A steers left
+too, where the car already is); V from there back to the view behind the car,
+and Escape.
 
 The player's files live in a temporary home, where a best of 10 is written
-before the game starts: lap 1 beats it (Best: 18, New best!), lap 2 does not
-(Best: 18). test_replayed_lap.py drives the third lap and plays one back,
-beside this script."""
+before the game starts: lap 1 beats it (Best: 18, New best!).
+test_replayed_lap.py drives another whole lap and plays one back, beside
+this script."""
 import sys
 
-from laps import (FIRST_LEFT, HANDS_OFF, LEFT, Run, day_again, end_screen, free_view_turn_fly_and_sideways, in_a_home,
+from laps import (FIRST_LEFT, HANDS_OFF, Run, day_again, end_screen, free_view_turn_fly_and_sideways, in_a_home,
                   keep_best, night_from_high_above, pause_by_focus, quit_cleanly, restart, shows_sky)
 from rainlap_e2e import fail, home_env, key_down, key_up
 
@@ -48,9 +50,8 @@ def main(build_dir):
         # On round the ring from high above: two more views, the free view, and the first again.
         free_view_turn_fly_and_sideways(run, "a", 3)
         run.press("v", shows_sky(run, "left-view-0"), "the first view after the free view")
-        end_screen(run, LEFT, "left", HANDS_OFF, False)
         quit_cleanly(run)
-        print("two laps, %s" % run.frames())
+        print("a lap and more, %s" % run.frames())
 
     in_a_home(build_dir, "laps", drive)
 
