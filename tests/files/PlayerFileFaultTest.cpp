@@ -245,6 +245,12 @@ TEST(PlayerFileFaultTest, EveryFaultKeepsTheOldFileReportsOneLineAndLetsTheCalle
 
 TEST(PlayerFileFaultTest, ThePlayersArrangementsSurviveASave)
 {
+    // The usual umask, so that a folder made 0755 or a mode reset to 0644
+    // would show; under 077 both would pass unseen.
+    struct UsualUmask {
+        mode_t before = umask(022);
+        ~UsualUmask() { umask(before); }
+    } usual;
     for (const Column& column : Columns()) {
         SCOPED_TRACE(column.name);
         TempFolder temp;
