@@ -15,5 +15,6 @@ if [ "${1:-}" = "--game" ]; then
   shift
 fi
 [ $# -gt 0 ] && targets=(--target "$@")
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${CACHE_LAUNCHER[@]}" >/dev/null
+generator_for build
+cmake -S . -B build "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${CACHE_LAUNCHER[@]}" >/dev/null
 cmake --build build -j"$(nproc)" "${targets[@]}"

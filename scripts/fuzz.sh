@@ -18,7 +18,8 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is needed for libFuzzer (Debian package clang)" >&2
   exit 1
 fi
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON "${CACHE_LAUNCHER[@]}" \
+generator_for build-fuzz
+cmake -S . -B build-fuzz "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON "${CACHE_LAUNCHER[@]}" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print \
   fuzz_replay_file replay_seeds fuzz_player_files

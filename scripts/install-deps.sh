@@ -7,7 +7,7 @@ set -euo pipefail
 # The game: build tools, libraries, Mesa's drivers, the font, and what cpack
 # needs to make the package.
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libfreeimage-dev
   libassimp-dev libfreetype-dev libmp3lame-dev libtomlplusplus-dev libcli11-dev
   libgl1-mesa-dri fonts-play

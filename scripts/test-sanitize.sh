@@ -17,7 +17,8 @@ content=()
 if [ -f build/resources/.content-stamp ]; then
   content=(-DRAINLAP_CONTENT_FROM="$(pwd)/build/resources")
 fi
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON "${CACHE_LAUNCHER[@]}" "${content[@]}" \
+generator_for build-asan
+cmake -S . -B build-asan "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_SANITIZE=ON "${CACHE_LAUNCHER[@]}" "${content[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=all" -DCMAKE_C_FLAGS="-fno-sanitize-recover=all" >/dev/null
 build_in_turn build-asan -j"$(nproc)" --target rainlap_unit_tests

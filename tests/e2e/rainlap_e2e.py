@@ -9,6 +9,7 @@ deadlines generous enough for a machine busy with other work.
 
 Every script runs on an X server of its own (private_display): windows of
 other programs then neither steal the game's focus nor pass for its dialogs."""
+import atexit
 import contextlib
 import ctypes
 import os
@@ -34,6 +35,15 @@ MAIN_WINDOW = "OpenGL Template"
 # that a game that hangs fails the test well within its ctest timeout.
 START_UP = 120.0
 EFFECT = 60.0
+
+
+# Mesa's compiled shaders, kept for the script's later starts of the game: each
+# start's own temporary home would otherwise hold an empty cache, and compiling
+# every program anew took most of a start (seconds on llvmpipe). A player's
+# starts find the cache filled too. Programs that fail are never cached, so a
+# broken shader is compiled, and reported, every time.
+_SHADER_CACHE = tempfile.mkdtemp(prefix="rainlap-shader-cache-")
+atexit.register(shutil.rmtree, _SHADER_CACHE, True)
 
 
 def _die_with_parent():
@@ -143,6 +153,7 @@ class Game:
         self.problems = []
         env = dict(os.environ)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
+        env.setdefault("MESA_SHADER_CACHE_DIR", _SHADER_CACHE)
         self.frame_dir = tempfile.mkdtemp(prefix="rainlap-frames-")
         # The player's settings and records of a folder of its own, unless the
         # script names one: a test never reads or writes those of whoever runs it.
