@@ -11,6 +11,7 @@
 // at them, and commit them. Every run also leaves the full-size frames in
 // build/tests/pictures/ for a person to look at.
 #include "SceneFixture.h"
+#include "support/TestPaths.h"
 
 #include <FreeImage.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,11 +108,11 @@ protected:
         const size_t rowBytes = static_cast<size_t>(scenetest::kWidth) * 4;
         for (int y = 0; y < scenetest::kHeight; ++y)
             std::copy_n(&frame[(scenetest::kHeight - 1 - y) * rowBytes], rowBytes, &topFirst[y * rowBytes]);
-        SavePng(fs::path(RAINLAP_BINARY_DIR) / "tests" / "pictures" / (name + ".png"), topFirst.data(),
+        SavePng(testpaths::BinaryDir() / "tests" / "pictures" / (name + ".png"), topFirst.data(),
                 scenetest::kWidth, scenetest::kHeight, 4);
 
         const Rgb actual = Reduce(frame);
-        const fs::path reference = fs::path(RAINLAP_SOURCE_DIR) / "tests" / "app" / "reference" / (name + ".png");
+        const fs::path reference = testpaths::SourceDir() / "tests" / "app" / "reference" / (name + ".png");
         const char* update = std::getenv("RAINLAP_UPDATE_REFERENCES");
         if (update && std::string(update) == "1") {
             ASSERT_TRUE(SavePng(reference, actual.data(), kSmallW, kSmallH, 3)) << reference;

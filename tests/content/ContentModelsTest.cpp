@@ -10,6 +10,7 @@
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/TestPaths.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -94,7 +95,7 @@ protected:
     {
         contenttest::Picture picture = contenttest::RenderViews(model, views);
         EXPECT_GT(picture.Coverage(), 0.01f) << name << " shows up in its picture";
-        picture.SavePng(std::string(RAINLAP_BINARY_DIR) + "/content-pictures/" + name + ".png");
+        picture.SavePng((testpaths::BinaryDir() / "content-pictures" / (std::string(name) + ".png")).string());
     }
 
     testsupport::MessageRecorder messages;

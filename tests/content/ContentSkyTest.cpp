@@ -10,6 +10,7 @@
 #include "ModelPreview.h"
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/TestPaths.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(ContentSky, HorizonAllRoundForAPersonToLookAt)
         EXPECT_GT(above, below * 1.5f) << "sky above the horizon, dark ground below";
         views.push_back(std::move(view));
     }
-    contenttest::Picture::Beside(views).SavePng(std::string(RAINLAP_BINARY_DIR) + "/content-pictures/sky.png");
+    contenttest::Picture::Beside(views).SavePng((testpaths::BinaryDir() / "content-pictures/sky.png").string());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "gameplay/Crc32.h"
 #include "gameplay/ReplayFile.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST(ReplayFile, KeptFilesOfEveryVersionReadAsTheyWereWritten)
         SCOPED_TRACE(v.file);
         std::string error;
         const std::optional<LapRecording> lap =
-            ReplayFile::Read(fs::path(RAINLAP_SOURCE_DIR) / "tests/gameplay/replays" / v.file, error);
+            ReplayFile::Read(testpaths::SourceDir() / "tests/gameplay/replays" / v.file, error);
         ASSERT_TRUE(lap) << error;
         EXPECT_EQ(lap->gameVersion, v.game);
         EXPECT_EQ(lap->score, v.score);
@@ -143,7 +144,7 @@ TEST(ReplayFile, KeptFilesOfEveryVersionReadAsTheyWereWritten)
         EXPECT_EQ(lap->frames[2].cursor, glm::ivec2(410, 290));
         if (v.score != LapRecording::kUnknownScore) {
             const Bytes again = ReplayFile::Encode(*lap);
-            std::ifstream in(fs::path(RAINLAP_SOURCE_DIR) / "tests/gameplay/replays" / v.file, std::ios::binary);
+            std::ifstream in(testpaths::SourceDir() / "tests/gameplay/replays" / v.file, std::ios::binary);
             EXPECT_EQ(again, Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
                 << "the writer no longer writes this version's layout";
         }

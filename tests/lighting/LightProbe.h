@@ -6,6 +6,7 @@
 #include "lighting/LightRegistry.h"
 #include "render/RenderFixtures.h"
 #include "render/ShaderProgram.h"
+#include "support/TestPaths.h"
 
 #include <GL/glew.h>
 
@@ -36,7 +37,7 @@ public:
                                    "    fragColor = vec4(ApplyLights(probePosition, probeNormal, probeAlbedo,"
                                    " probeShininess), 1.0);\n"
                                    "}\n");
-        std::filesystem::copy_file(std::filesystem::path(RAINLAP_SOURCE_DIR) / "resources/shaders/lighting.glsl",
+        std::filesystem::copy_file(testpaths::SourceDir() / "resources/shaders/lighting.glsl",
                                    folder.root / "lighting.glsl");
         program.Build({folder.Game("probe.vert"), folder.Game("probe.frag")});
         glGenVertexArrays(1, &emptyVao);

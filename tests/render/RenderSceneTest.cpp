@@ -12,6 +12,7 @@
 #include "RenderFixtures.h"
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/TestPaths.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -128,8 +129,8 @@ TEST_F(SceneGL, ModelAndMeshAppearWhereTheCameraSays)
     stack.Pop();
     glDisable(GL_DEPTH_TEST);
 
-    std::filesystem::create_directories(RAINLAP_BINARY_DIR "/test-output");
-    EXPECT_TRUE(target.SavePng(RAINLAP_BINARY_DIR "/test-output/render_scene.png"));
+    std::filesystem::create_directories(testpaths::BinaryDir() / "test-output");
+    EXPECT_TRUE(target.SavePng((testpaths::BinaryDir() / "test-output/render_scene.png").string()));
     EXPECT_TRUE(recorder.messages.empty());
 
     const std::vector<uint8_t> pixels = target.ReadPixels();

@@ -12,6 +12,7 @@
 #include "render/ShaderProgram.h"
 #include "support/Fakes.h"
 #include "support/GLContext.h"
+#include "support/TestPaths.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -118,7 +119,7 @@ protected:
 
     static std::string OutputPath(const std::string& name)
     {
-        const std::filesystem::path folder = std::filesystem::path(RAINLAP_BINARY_DIR) / "test-output";
+        const std::filesystem::path folder = testpaths::BinaryDir() / "test-output";
         std::filesystem::create_directories(folder);
         return (folder / name).string();
     }
