@@ -18,9 +18,15 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is needed for libFuzzer (Debian package clang)" >&2
   exit 1
 fi
+# The text target reads the real font: the main build's, when it has made the
+# content (as CI's test step has), rather than building the generator again.
+content=()
+if [ -f build/resources/.content-stamp ]; then
+  content=(-DRAINLAP_CONTENT_FROM="$(pwd)/build/resources")
+fi
 generator_for build-fuzz
 cmake -S . -B build-fuzz "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON "${CACHE_LAUNCHER[@]}" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  "${content[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print \
   fuzz_replay_file replay_seeds fuzz_player_files
 

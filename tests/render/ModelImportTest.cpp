@@ -13,8 +13,10 @@
 #include <assimp/scene.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,12 +64,17 @@ std::vector<MeshVertex> ReadVertices(const ModelPart& part, size_t count)
     return vertices;
 }
 
+// The first texel of level 0. The whole level is read: the driver writes all
+// of it, whatever room it is given.
 Rgba TexelOf(const CTexture& texture)
 {
-    Rgba texel{};
     glBindTexture(GL_TEXTURE_2D, texture.texture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
-    return texel;
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<Rgba> level(static_cast<size_t>(std::max(width * height, 1)));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    return level[0];
 }
 
 class ModelGL : public testsupport::GLTest {

@@ -62,7 +62,10 @@ protected:
         fetch.SetUniform("sampler0", 0);
         texture.Bind(0);
         glBindVertexArray(emptyVao);
+        // Texels as they are: no depth test, and no blending left on by a
+        // test before this one in the same process.
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         const std::vector<uint8_t> bytes = target.ReadPixels();
         std::vector<Rgba> pixels(bytes.size() / 4);
