@@ -82,6 +82,23 @@ class Run:
         return max(self.game.frame_times() or [0.0]) / 1000.0
 
 
+def warm_up(build_dir):
+    """A start of its own that draws the first frames, where the game compiles
+    its programs, and quits, before the lap's start. Those frames are seconds
+    long when Mesa's shader cache is empty, and the race counts them: on a busy
+    machine the car would pass the first coin before the first count could be
+    read. The lap's start then finds every program in the cache, as a player's
+    second start does."""
+    game = Game(build_dir)
+    try:
+        if not game.start_up():
+            fail("the warm-up start: " + "; ".join(game.problems))
+        game.wait_frames(SETTLE_FRAMES)
+        quit_cleanly_game(game)
+    finally:
+        game.kill()
+
+
 def in_a_home(build_dir, name, drive):
     """Calls drive(runs, shots_dir, home) under a display of its own, with a
     temporary home for the player's files; `runs` collects the game's runs,
@@ -93,6 +110,7 @@ def in_a_home(build_dir, name, drive):
     ok = False
     with private_display():
         try:
+            warm_up(build_dir)
             drive(runs, shots_dir, home)
             ok = True
         except WaitFailed as e:
@@ -364,14 +382,18 @@ def keep_best(home, best):
 
 
 def quit_cleanly(run):
+    quit_cleanly_game(run.game)
+
+
+def quit_cleanly_game(game):
     key_down("Escape")
     key_up("Escape")
-    code = run.game.wait_exit(EFFECT)
+    code = game.wait_exit(EFFECT)
     if code != 0:
         fail("exit code %s after Escape" % code)
-    messages = message_lines(run.game.output()[1])
-    if messages or "rainlap:" in run.game.output()[1]:
-        fail("messages in a run with all content and files in place: %r" % run.game.output()[1])
+    messages = message_lines(game.output()[1])
+    if messages or "rainlap:" in game.output()[1]:
+        fail("messages in a run with all content and files in place: %r" % game.output()[1])
 
 
 def read_bytes(path):

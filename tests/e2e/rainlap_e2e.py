@@ -17,10 +17,12 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 try:
     from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
@@ -304,6 +306,9 @@ def private_display(screen="1024x768x24", options=()):
     try:
         yield os.environ["DISPLAY"]
     finally:
+        grabber = _grabbers.pop(os.environ["DISPLAY"], None)
+        if grabber is not None:
+            grabber.close()
         if previous is None:
             os.environ.pop("DISPLAY", None)
         else:
@@ -390,8 +395,37 @@ def focus(window):
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 
 
+_grabbers = {}
+
+
 def screenshot(window, path):
-    subprocess.run(["import", "-window", window, path], check=True, capture_output=True)
+    """The window's picture as a PNG file at `path` (returned). Read straight
+    from the X server: ImageMagick's import took half a second a picture,
+    which the lap scripts pay hundreds of times."""
+    name = os.environ.get("DISPLAY")
+    if name not in _grabbers:
+        _grabbers[name] = xdisplay.Display(name)
+    connection = _grabbers[name]
+    drawable = connection.create_resource_object("window", int(window, 16))
+    geometry = drawable.get_geometry()
+    width, height = geometry.width, geometry.height
+    image = drawable.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else bytes(image.data)
+    # Depth 24 in 32-bit pixels, least significant byte first: blue, green, red, pad.
+    if image.depth != 24 or len(data) != width * height * 4 or connection.display.info.image_byte_order != X.LSBFirst:
+        subprocess.run(["import", "-window", window, path], check=True, capture_output=True)
+        return path
+    rgb = bytearray(width * height * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+    row = width * 3
+    raw = b"".join(b"\x00" + rgb[y * row:(y + 1) * row] for y in range(height))
+
+    def chunk(tag, body):
+        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
     return path
 
 

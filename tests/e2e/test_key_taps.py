@@ -75,12 +75,19 @@ def three_taps(game, folder):
     states = []
     for tap in range(3):
         key("h")
+        # Night and day are told apart by one line, a little below the first
+        # day's ground: night's ground, lit here and there by lamps, once read
+        # 1.4 times its darkest, where a bound above the night's reading took
+        # it for the day.
         if tap % 2 == 0:
-            night = watch.until("night after tap %d of H" % (tap + 1), lambda b: b < 0.8 * day)
+            watch.until("night after tap %d of H" % (tap + 1), lambda b: b < 0.8 * day)
             states.append("night")
         else:
-            day = watch.until("day after tap %d of H" % (tap + 1), lambda b: b > 1.2 * night)
+            watch.until("day after tap %d of H" % (tap + 1), lambda b: b > 0.8 * day)
             states.append("day")
+        # The next tap must land between frames after the one that showed this
+        # tap's effect: two taps between the same two frames are one press.
+        game.wait_frames(2)
     print("taps of H gave: %s" % ", ".join(states))
     quit_with_escape(game)
 
@@ -102,9 +109,10 @@ def keys_by_label(game, folder):
 def keys_by_place(game, folder):
     watch, day = started(game, folder)
     key("Cyrillic_er")
-    night = watch.until("night after the key in H's US place under ru", lambda b: b < 0.8 * day)
+    watch.until("night after the key in H's US place under ru", lambda b: b < 0.8 * day)
+    game.wait_frames(2)
     key("Cyrillic_er")
-    watch.until("day again after the same key", lambda b: b > 1.2 * night)
+    watch.until("day again after the same key", lambda b: b > 0.8 * day)
     game.wait_frames(SETTLE_FRAMES)
     behind = horizon(screenshot(game.window, os.path.join(folder, "ru-behind.png")))
     key("Cyrillic_em")
