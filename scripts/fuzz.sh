@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the four libFuzzer targets with clang into build-fuzz/ and runs each
+# Builds the four libFuzzer targets with clang into build-checked/ (the tree the
+# sanitizer tests use, see scripts/sanitizers/common.sh) and runs each
 # for a bounded time from its seed corpus (default 30 s each, a minute in all,
 # two at a time; set RAINLAP_FUZZ_SECONDS to change it). The seeds are in fuzz/corpus/,
 # but the replay reader's, which the game's own encoder writes
-# (fuzz/ReplaySeeds.cpp). New inputs go to build-fuzz/corpus/, and an input
-# that crashes is kept in build-fuzz/crashes/ and fails the run; each target's
-# log is in build-fuzz/logs/. The text target
+# (fuzz/ReplaySeeds.cpp). New inputs go to build-checked/corpus/, and an input
+# that crashes is kept in build-checked/crashes/ and fails the run; each target's
+# log is in build-checked/logs/. The text target
 # needs a display: without one, scripts/with-display.sh gives it Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,24 +15,12 @@ seconds=${RAINLAP_FUZZ_SECONDS:-30}
 source scripts/sanitizers/common.sh
 source scripts/compiler-cache.sh
 bash scripts/install-deps.sh
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh: clang++ is needed for libFuzzer (Debian package clang)" >&2
-  exit 1
-fi
-# The text target reads the real font: the main build's, when it has made the
-# content (as CI's test step has), rather than building the generator again.
-content=()
-if [ -f build/resources/.content-stamp ]; then
-  content=(-DRAINLAP_CONTENT_FROM="$(pwd)/build/resources")
-fi
-generator_for build-fuzz
-cmake -S . -B build-fuzz "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAINLAP_FUZZ=ON "${CACHE_LAUNCHER[@]}" \
-  "${content[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-build_in_turn build-fuzz -j"$(nproc)" --target fuzz_shader_source fuzz_text_print \
+configure_checked_build
+build_in_turn build-checked -j"$(nproc)" --target fuzz_shader_source fuzz_text_print \
   fuzz_replay_file replay_seeds fuzz_player_files
 
 export_sanitizer_options
-cd build-fuzz
+cd build-checked
 mkdir -p crashes logs
 run() {
   local target=$1 max_len=$2 seeds=$3

@@ -30,7 +30,8 @@ LoadAhead::~LoadAhead()
     // The worker's images and models were freed on the main thread, back into
     // the malloc arena glibc gave the worker. With the worker gone nothing is
     // allocated there again, and malloc by itself gives back only an arena's
-    // free top, so about 20 MB of freed pixels would stay resident all game.
+    // free top, so the freed pixels would stay resident all game (measured:
+    // see docs/performance.md).
     malloc_trim(0);
 #endif
 }

@@ -3,8 +3,9 @@
 // makes them: each level is the one above reduced by a bilinear sample at the
 // centre of each of its pixels (for even sizes, the mean of a 2 x 2 block).
 // llvmpipe builds its mipmaps with a blit whose shader it compiles through LLVM
-// for each new format and target, which was about half of the game's start-up;
-// the same averages on the CPU take a few milliseconds.
+// for each new format and target, the largest single step of the game's
+// start-up; the same averages on the CPU take a small part of that (measured:
+// see docs/performance.md).
 // Rows are 8-bit channels, each row padded to a multiple of 4 bytes, in the
 // order the caller holds them (GL's rows run bottom first, FreeImage's too).
 #include <GL/glew.h>

@@ -121,20 +121,15 @@ TEST_F(RenderQualityTest, AutoAtScaleOneIsTheFullPictureToThePixel)
     EXPECT_TRUE(full == automatic);
 }
 
-// Measured on llvmpipe (Mesa 22.3.6), half scale against full, at the start
-// by day and on the end screen:
-// - the pixels the text covers whole: none of 3,780 and none of 79,360 differ.
-//   With the text drawn into the smaller scene before it is scaled up, 3,100
-//   and 48,980 do;
-// - the scene away from the text, both frames averaged down to the smaller
-//   scene's 400 x 300: a mean difference of 3.9/255 and 3.2/255 per channel,
-//   3.7 % and 2.8 % of the pixels off by more than 24/255 (thin things such as
-//   the lamp posts, the road's edges and far coins, which the smaller scene
-//   draws a pixel wide or leaves out, and the ground's texture, read from a
-//   coarser level). With the scene drawn at full size and only its lower left
-//   quarter scaled up, 45/255 and 56 %.
-// The limits below leave room for another rasterizer's rounding and none for
-// either fault.
+// Half scale against full, at the start by day and on the end screen: the
+// pixels the text covers whole are the same, and the scene away from the text,
+// both frames averaged down to the smaller scene's 400 x 300, differs only in
+// thin things (lamp posts, the road's edges, far coins) and the ground's
+// texture read from a coarser level. The limits below leave room for another
+// rasterizer's rounding and none for either fault: the text drawn into the
+// smaller scene before it is scaled up, or the scene drawn at full size and
+// only its lower left quarter scaled up (what each measured on llvmpipe: see
+// docs/performance.md).
 TEST_F(RenderQualityTest, AtHalfScaleTheTextIsUnchangedAndTheSceneIsTheFullPictureMadeSmaller)
 {
     Drive(90, 16.0);

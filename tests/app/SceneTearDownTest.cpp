@@ -25,11 +25,6 @@ namespace {
 // Enough rounds that the few in which the heap is still finding its shape are
 // a minority of the steps judged.
 constexpr int kRounds = 10;
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
 
 // The median change of trimmed resident memory from one round to the next: far
 // less than one round's textures, buffers and programs, and well above the
@@ -95,7 +90,7 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
     // nothing there. The driver frees some of a round's memory on its own
     // threads, a while later, so one round may read high and the next low again;
     // a leak moves every round.
-    if (!kUnderAddressSanitizer) {
+    if (!testsupport::kUnderAddressSanitizer) {
         EXPECT_LT(testsupport::MemoryWatch::MedianStep(resident), kMedianRoundGrowthBytes)
             << "resident memory grows round after round; after round 1 " << resident.front() / 1024
             << " KB, after round " << kRounds << " " << resident.back() / 1024 << " KB";

@@ -38,7 +38,7 @@ std::atomic<long> liveAllocations{0};
 
 // Every test executable linking this library counts; the cost is one atomic
 // add per allocation. libstdc++'s array and nothrow forms call these.
-#ifndef __SANITIZE_ADDRESS__
+#ifndef RAINLAP_ADDRESS_SANITIZER
 void* operator new(std::size_t size) { return CountedAllocation(size, 0); }
 void* operator new(std::size_t size, std::align_val_t a) { return CountedAllocation(size, static_cast<std::size_t>(a)); }
 void operator delete(void* p) noexcept { CountedRelease(p); }
@@ -65,7 +65,7 @@ std::optional<long> MemoryWatch::TrimmedResidentBytes()
 
 std::optional<long> MemoryWatch::LiveAllocations()
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef RAINLAP_ADDRESS_SANITIZER
     return std::nullopt;
 #else
     return liveAllocations.load(std::memory_order_relaxed);

@@ -7,7 +7,22 @@
 #include <optional>
 #include <vector>
 
+// GCC names an AddressSanitizer build with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define RAINLAP_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAINLAP_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace testsupport {
+
+#ifdef RAINLAP_ADDRESS_SANITIZER
+inline constexpr bool kUnderAddressSanitizer = true;
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
 
 class MemoryWatch {
 public:
