@@ -1,7 +1,7 @@
 """Runs the game on a copy of its content with one file broken: missing, empty,
 cut in half, or holding the wrong kind of data under the right name. Each run
 answers every dialog as it comes, waits for the first frame, checks that the
-frame is drawn to its end (the coin count, drawn last, reads "Coins: 0" where
+frame is drawn to its end (the coin count, drawn last, reads "Coins: N" where
 the font and the text's shaders are intact), quits with Escape, and is held
 against the message lines expected for the case: the same lines on standard
 error as captions of dialogs, in the same order, no crash, exit code 0.
@@ -122,9 +122,15 @@ def message_lines(stderr):
     return [line for line in stderr.splitlines() if line.split(": ", 1)[0] in CAPTIONS]
 
 
+# Any count: the first frames compile the game's programs and the race counts
+# their time, so on a busy machine the car may have taken a coin or several
+# before the first picture that can be read.
+DRAWN_COUNT = re.compile(r"Coins: \d+")
+
+
 def coin_count(shot):
     text = read_text(shot, COINS_LINE, WHITE)
-    if text != "Coins: 0":
+    if not DRAWN_COUNT.fullmatch(text):
         # Without the sky the clear colour behind the count is as white as its
         # letters; their outline still reads, where 0 and O look alike.
         text = re.sub(r"O$", "0", read_outlined_text(shot, COINS_LINE))
@@ -133,7 +139,7 @@ def coin_count(shot):
 
 def frame_drawn(game, shots, hud):
     """None when the game's picture is not black and, with `hud`, the coin
-    count reads "Coins: 0"; otherwise what the last screenshot showed."""
+    count reads "Coins: N"; otherwise what the last screenshot showed."""
     seen = {"shots": 0}
 
     def drawn():
@@ -141,7 +147,7 @@ def frame_drawn(game, shots, hud):
         shot = screenshot(game.window, os.path.join(shots, "%d.png" % seen["shots"]))
         seen["brightness"] = mean_brightness(shot, WHOLE)
         seen["text"] = coin_count(shot) if hud else None
-        return seen["brightness"] > 0.02 and (not hud or seen["text"] == "Coins: 0")
+        return seen["brightness"] > 0.02 and (not hud or DRAWN_COUNT.fullmatch(seen["text"]) is not None)
 
     try:
         wait_for(drawn, EFFECT, "the frame", 0.2, game)
