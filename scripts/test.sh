@@ -9,5 +9,7 @@ bash scripts/build.sh
 echo "== build: $((SECONDS - started)) s"
 cd build
 started=$SECONDS
-bash ../scripts/with-display.sh ctest --output-on-failure -j"$(nproc)" --timeout 900
+# One test more than there are cores: the whole-lap scripts drive in real time
+# at a lower priority (tests/e2e/laps.py) and leave the rest to that one.
+bash ../scripts/with-display.sh ctest --output-on-failure -j"$(($(nproc) + 1))" --timeout 900
 echo "== ctest: $((SECONDS - started)) s"

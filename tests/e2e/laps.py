@@ -37,9 +37,16 @@ AROUND_THE_CAR = "200x200+300+200"   # in the view from high above: the car and 
 LAP = 200.0                 # deadline for a whole lap: 127 s of driving and room to spare
 
 
+# A whole lap takes its two minutes of driving on any machine, and the game
+# draws as many frames meanwhile as it is given time for: at a lower priority
+# it draws them with what the tests beside it leave (ctest runs one test more
+# than there are cores for that). Its checks wait for frames, never for a rate.
+LAP_NICENESS = 10
+
+
 class Run:
     def __init__(self, build_dir, shots_dir, env, count=0, args=()):
-        self.game = Game(build_dir, env, args)
+        self.game = Game(build_dir, env, args, LAP_NICENESS)
         self.shots_dir = shots_dir
         self.count = count
         if not self.game.start_up():
@@ -351,27 +358,6 @@ def restart(run, label, before, first_coin):
             return
         if isinstance(count, int) or deadline.passed():
             fail("%s: the count read %r after R" % (label, count))
-
-
-def grey_spread(path):
-    return float(subprocess.run(["convert", path, "-crop", "800x500+0+100", "+repage", "-colorspace", "gray",
-                                 "-format", "%[fx:standard_deviation]", "info:"],
-                                check=True, capture_output=True, text=True).stdout)
-
-
-def restart_in_free_view(run):
-    """R with the free view on: within the first frames after it the scene is
-    drawn again (ground, road and sky in many shades), not only the clear
-    colour under the coin count."""
-    run.press("r", shot_if(run, "free-restarted", lambda s: colour_fraction(s, TITLE_LINE, GREEN) < 0.01),
-              "free view: the race again after R")
-    frames = run.game.frame_count()
-    spreads = []
-    while not spreads or spreads[-1] < 0.1:
-        if run.game.frame_count() > frames + 10:
-            fail("free view: ten frames after R still no scene, only a plain picture (grey spread %s)"
-                 % ", ".join("%.3f" % s for s in spreads))
-        spreads.append(grey_spread(run.shot("free-after-r")))
 
 
 def keep_best(home, best):

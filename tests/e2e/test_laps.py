@@ -18,8 +18,9 @@ and Escape.
 
 The player's files live in a temporary home, where a best of 10 is written
 before the game starts: lap 1 beats it (Best: 18, New best!).
-test_replayed_lap.py drives another whole lap and plays one back, beside
-this script."""
+test_replayed_lap.py plays a lap back, beside this script; what R does in
+every view, the free view included, is checked below the binary
+(ScenePicture.TheFramesAfterARestartShowTheSceneInEveryView)."""
 import sys
 
 from laps import (FIRST_LEFT, HANDS_OFF, Run, day_again, end_screen, free_view_turn_fly_and_sideways, in_a_home,

@@ -1,64 +1,62 @@
-"""A steered lap driven by the real game, kept, and played back by a second
-start of it, read off the screen.
+"""A lap played back by the real game from a file, read off the screen.
 
-The lap, steered to the right limit: 9 coins, a new best over the 5 kept
-before the game starts (Best: 9, New best!). Right is held from the first
-frame; D flies the free view sideways, and the lap ends in the free view: R
-must bring back the whole scene in the first frames after the restart, not
-only the sky's colour and the coin count.
+The file is made here, field by field as the game writes one in format 2 (an
+older game's, without the score): a lap with Right held from its first frame,
+the pause key held throughout and the menu's keys pressed along the way (no
+lap the game records holds those), at 30 frames a second for longer than the
+lap takes. The game plays it back while the player holds Left, the opposite
+way: the end screen shows exactly 9 coins, what a lap steered to the right
+limit collects, where a lap hands off would take 18 and one steered by the
+player's Left 11. Neither the recording's keys nor the player's reach the
+pause menu: settings.toml and the records are byte for byte as they were, and
+nothing is kept (no best.replay appears, though 9 beats the 5 kept). A copy of
+the file with one byte changed is refused: exit code 2 and one line on standard
+error.
 
-The lap is kept as best.replay. A second start plays back a copy of it as an
-older game would have kept it (format 2), with the pause key held throughout
-and the menu's keys pressed along the way (a crafted file: no lap the game
-records holds them), while the player holds Left, the opposite way: the same
-end screen, exactly 9 coins, where a lap hands off would take 18 and one
-steered by the player's Left 11. Neither the recording's keys nor the
-player's reach the race or the pause menu: settings.toml, the records and
-best.replay are byte for byte as they were. A copy of the file with one byte
-changed is refused: exit code 2 and one line on standard error."""
+That a lap the game drove is kept as best.replay is test_laps.py's, and what
+a whole lap steered right collects is checked below the binary too."""
 import os
 import struct
 import subprocess
 import sys
 import zlib
 
-from laps import (HANDS_OFF, RIGHT, Run, changed, end_screen, enter_free_view, in_a_home, keep_best, quit_cleanly,
-                  read_bytes, restart_in_free_view)
+from laps import RIGHT, Run, end_screen, in_a_home, keep_best, quit_cleanly, read_bytes
 from rainlap_e2e import EFFECT, fail, home_env, key_down, key_up
 
 KEPT_BEFORE = 5
 SETTINGS = "music_volume = 70\neffects_volume = 30\nfullscreen = false\nquality = \"auto\"\nghost = true\n"
 # Bits of the replay file's keys (its own order, kept across versions).
-UP, DOWN, P, ENTER = 1 << 2, 1 << 3, 1 << 12, 1 << 13
-FRAME_BYTES, START_BYTES = 32, 56
+RIGHT_KEY, UP, DOWN, P, ENTER = 1 << 1, 1 << 2, 1 << 3, 1 << 12, 1 << 13
+FRAME_MS = 1000.0 / 30
+# Longer than the lap's 127 s: the frames after the finish play on the end screen.
+FRAMES = 30 * 140
+CURSOR_AT_REST = (400, 300)
 
 
-def as_older_game_with_menu_keys(data):
-    """The format 3 lap rewritten as format 2 (no score), P held from the
-    first frame and Up, Down and Enter tapped every so often."""
-    if data[:8] != b"RAINLAPR" or struct.unpack_from("<H", data, 8)[0] != 3:
-        fail("best.replay is not a format 3 replay: %r" % data[:12])
-    name_length = struct.unpack_from("<H", data, 10)[0]
-    count_at = 12 + name_length
-    frames = struct.unpack_from("<I", data, count_at)[0]
-    header = bytearray(data[:count_at + 4])
-    struct.pack_into("<H", header, 8, 2)
-    body = bytearray(data[count_at + 6:-4])
-    if len(body) != START_BYTES + frames * FRAME_BYTES:
-        fail("best.replay's frames do not fill it")
-    previous = 0
-    for i in range(frames):
-        at = START_BYTES + i * FRAME_BYTES + 4
-        held, pressed = struct.unpack_from("<HH", body, at)
-        held |= P
+def crafted_lap():
+    """The lap as a format 2 file. The start: rain seed 1, by day, lamps on,
+    the view behind the car, and a camera pose that the follow camera glides
+    away from in its first frames."""
+    version = b"1.0.0"
+    header = b"RAINLAPR" + struct.pack("<HH", 2, len(version)) + version + struct.pack("<I", FRAMES)
+    eye, view_point, up = (0.0, 3.0, -8.0), (0.0, 1.0, 0.0), (0.0, 1.0, 0.0)
+    start = struct.pack("<IBBBB12f", 1, 1, 1, 0, 0, *eye, *view_point, *up, *eye)
+    frames = []
+    # P was down before the lap began, as the reader allows for a key held in
+    # the first frame; it is never pressed, which the reader refuses in any
+    # format (a pause press stops the race before its frame is recorded).
+    previous = P
+    for i in range(FRAMES):
+        held = RIGHT_KEY | P
         tap = (UP, DOWN, ENTER)[i // 40 % 3] if i % 40 == 20 else 0
-        if tap and not previous & tap:
-            held |= tap
-            pressed |= tap
-        struct.pack_into("<HH", body, at, held, pressed)
+        held |= tap
+        # Every key that went down since the frame before is pressed in this one.
+        pressed = held & ~previous
+        frames.append(struct.pack("<fHH4f2i", FRAME_MS, held, pressed, 0.0, 0.0, 0.0, 0.0, *CURSOR_AT_REST))
         previous = held
-    whole = bytes(header) + bytes(body)
-    return whole + struct.pack("<I", zlib.crc32(whole) & 0xffffffff)
+    whole = header + start + b"".join(frames)
+    return whole + struct.pack("<I", zlib.crc32(whole) & 0xFFFFFFFF)
 
 
 def damaged_replay_refused(build_dir, replay, env):
@@ -86,36 +84,23 @@ def main(build_dir):
         with open(settings, "w") as f:
             f.write(SETTINGS)
         data = os.path.join(home, "data", "rainlap")
-        run = Run(build_dir, shots_dir, env)
-        runs.append(run)
-        key_down("Right")
-        if run.coins_shown("start") != 0:
-            fail("the race does not start at Coins: 0")
-        run.wait_coins(1)
-        key_up("Right")
-        current = enter_free_view(run)
-        run.press("d", changed(run, current, 0.02, "free-d"), "D flying the free view")
-        end_screen(run, RIGHT, "right", RIGHT, True)
-        restart_in_free_view(run)
-        quit_cleanly(run)
-        driven = run.frames()
-
-        replay = os.path.join(data, "best.replay")
         crafted = os.path.join(home, "crafted.replay")
         with open(crafted, "wb") as f:
-            f.write(as_older_game_with_menu_keys(read_bytes(replay)))
-        kept = {path: read_bytes(path) for path in (replay, os.path.join(data, "records.toml"), settings)}
-        run = Run(build_dir, shots_dir, env, run.count, ["--replay", crafted])
+            f.write(crafted_lap())
+        kept = {path: read_bytes(path) for path in (os.path.join(data, "records.toml"), settings)}
+        run = Run(build_dir, shots_dir, env, 0, ["--replay", crafted])
         runs.append(run)
         key_down("Left")
-        end_screen(run, RIGHT, "replay", RIGHT, False)
+        end_screen(run, RIGHT, "replay", KEPT_BEFORE, False)
         key_up("Left")
         quit_cleanly(run)
         for path, before in kept.items():
             if read_bytes(path) != before:
                 fail("the replay changed %s" % path)
-        damaged_replay_refused(build_dir, replay, env)
-        print("the lap, %s; the replay, %s (hands off would take %d)" % (driven, run.frames(), HANDS_OFF))
+        if os.path.exists(os.path.join(data, "best.replay")):
+            fail("the replay was kept as best.replay")
+        damaged_replay_refused(build_dir, crafted, env)
+        print("the replay, %s" % run.frames())
 
     in_a_home(build_dir, "replayed-lap", drive)
 
