@@ -46,12 +46,25 @@ LAP_NICENESS = 10
 
 class Run:
     def __init__(self, build_dir, shots_dir, env, count=0, args=()):
-        self.game = Game(build_dir, env, args, LAP_NICENESS)
+        self.game = Game(build_dir, env, args)
         self.shots_dir = shots_dir
         self.count = count
         if not self.game.start_up():
             fail("; ".join(self.game.problems))
         self.window = self.game.window
+
+    def lower_priority(self):
+        """From here on the game draws with what the tests beside it leave.
+        Not before the start's checks: the race counts the first frames'
+        time, and starved ones would carry the car past the first coin
+        before its count could be read. Every thread the game has by now
+        (llvmpipe's among them) is lowered; later ones inherit it."""
+        pid = self.game.proc.pid
+        for tid in os.listdir("/proc/%d/task" % pid):
+            try:
+                os.setpriority(os.PRIO_PROCESS, int(tid), LAP_NICENESS)
+            except (ProcessLookupError, PermissionError):
+                pass
 
     def shot(self, label):
         self.count += 1

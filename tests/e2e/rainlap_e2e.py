@@ -48,12 +48,6 @@ _SHADER_CACHE = tempfile.mkdtemp(prefix="rainlap-shader-cache-")
 atexit.register(shutil.rmtree, _SHADER_CACHE, True)
 
 
-def _start_child(niceness):
-    _die_with_parent()
-    if niceness:
-        os.nice(niceness)
-
-
 def _die_with_parent():
     # A test killed by its timeout must not leave the game or the X server behind.
     try:
@@ -151,10 +145,9 @@ class Game:
     binary and resources/ in it). Mesa writes every frame's duration to a log
     (invisibly): its first line says set-up is over and the first frame is on
     screen, and its length counts the frames drawn since. `args` go on the
-    game's command line. `niceness` lowers the game's priority (see
-    laps.Run)."""
+    game's command line."""
 
-    def __init__(self, build_dir, env_extra=None, args=(), niceness=0):
+    def __init__(self, build_dir, env_extra=None, args=()):
         self.build_dir = build_dir
         self.windows = Windows()  # before the game starts: no map goes unseen
         self.window = None        # the game's own window, as an id string for the tools
@@ -175,7 +168,7 @@ class Game:
         self.stderr = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(["./rainlap"] + list(args), cwd=build_dir, env=env,
                                      stdout=self.stdout, stderr=self.stderr,
-                                     preexec_fn=lambda: _start_child(niceness))
+                                     preexec_fn=_die_with_parent)
 
     def handle_windows(self, timeout):
         """Follows window events for up to `timeout` seconds: notes the game's

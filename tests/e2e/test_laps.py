@@ -35,6 +35,7 @@ def main(build_dir):
         runs.append(run)
         if run.coins_shown("first") != 0:
             fail("the race does not start at Coins: 0")
+        run.lower_priority()
         # Lap 1, hands off.
         pause_by_focus(run)
         night_from_high_above(run)

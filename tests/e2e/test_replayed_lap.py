@@ -90,6 +90,7 @@ def main(build_dir):
         kept = {path: read_bytes(path) for path in (os.path.join(data, "records.toml"), settings)}
         run = Run(build_dir, shots_dir, env, 0, ["--replay", crafted])
         runs.append(run)
+        run.lower_priority()
         key_down("Left")
         end_screen(run, RIGHT, "replay", KEPT_BEFORE, False)
         key_up("Left")
