@@ -300,7 +300,7 @@ int main(int argc, char** argv)
     app.Initialise();
     app.active = true;
     app.quality = quality;
-    app.bestLap = BestLap(simulatedFrameMs);
+    app.files.bestLap = BestLap(simulatedFrameMs);
 
     // Past the frames that link and compile the sized programs, as the game's own scale controller waits.
     const int warmup = static_cast<int>(Application::kCompilingFrames);
@@ -376,7 +376,7 @@ int main(int argc, char** argv)
     if (app.finished) {
         // The day lap, driven down the middle, became the best and its ghost
         // would hide in the car: the night lap follows the same best as the day's.
-        app.bestLap = BestLap(simulatedFrameMs);
+        app.files.bestLap = BestLap(simulatedFrameMs);
         keys.held = platform::Key::R; // the end screen: restart
         frame(nullptr, nullptr);
     }

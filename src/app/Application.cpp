@@ -49,9 +49,9 @@ void Application::TearDownScene()
 {
     sceneReady = false;
     ghost.reset();
-    playback.reset();
-    replayPacer = ReplayPacer();
-    recorder.reset();
+    replay.playback.reset();
+    replay.pacer = ReplayPacer();
+    lap.recorder.reset();
     cameraController.reset();
     coins.reset();
     player.reset();
@@ -88,7 +88,7 @@ void Application::TearDownScene()
     sceneScaler.reset();
     finished = false;
     paused = false;
-    lapMs = 0.0;
+    lap.ms = 0.0;
     isDay = true;
     framesDrawn = 0;
 }
@@ -117,9 +117,9 @@ int Application::Run()
         return 1;
     window.PaceSwapsToDisplay();
     Initialise();
-    if (lapToReplay) {
-        StartReplay(std::move(*lapToReplay));
-        lapToReplay.reset();
+    if (replay.pending) {
+        StartReplay(std::move(*replay.pending));
+        replay.pending.reset();
     }
     if (startFullScreen != window.IsFullScreen())
         window.ToggleFullScreen();
@@ -192,7 +192,7 @@ void Application::HandleEvent(const platform::Event& event)
         else if (event.key == platform::KeyCode::F12 && !event.repeat)
             screenshotWanted = true;
         else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused &&
-                 !playback)
+                 !replay.playback)
             audio->PlayEventSound();
         break; // every other key is swallowed
     default:

@@ -6,14 +6,13 @@
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
 // player's settings), ApplicationFiles.cpp (records, the best lap and
 // screenshots).
+#include "app/LapBeingKept.h"
 #include "app/OpenGLWindow.h"
 #include "app/PauseMenu.h"
+#include "app/PlayerFiles.h"
+#include "app/ReplayInPlay.h"
 #include "app/Settings.h"
 #include "render/RenderScaleController.h"
-#include "app/SettingsFile.h"
-#include "files/PlayerPaths.h"
-#include "files/Records.h"
-#include "gameplay/ReplayPacer.h"
 
 #include "platform/Window.h"
 
@@ -30,10 +29,6 @@ class FrameScaler;
 class FramePicture;
 class FrameTimer;
 class GhostCar;
-class LapPlayback;
-class LapRecorder;
-class LapKeeper;
-class LapRecording;
 class LightSlotProgramSet;
 class LoadAhead;
 class ObjectGroupRenderer;
@@ -170,40 +165,22 @@ public:
     void UsePlayerFiles(const PlayerPaths& where, const CommandLine& line);
     // Full screen from the first frame: the setting, or the command line's word.
     bool startFullScreen = false;
-    std::unique_ptr<SettingsFile> settingsFile;
-    // The records and best.replay, when the player's files are in use.
-    std::unique_ptr<LapKeeper> keeper;
-    PlayerPaths paths;
-    Records records;
-    // The last finished lap against the best, for the end screen.
-    LapOutcome lastLap;
+    PlayerFiles files;
+    LapBeingKept lap;
     // Counts the lap just finished with its score and keeps the records.
     void RecordLap();
-    // The best lap kept (best.replay), which the ghost car drives; null while
-    // there is none. Replaced when a lap sets a new best.
-    std::shared_ptr<const LapRecording> bestLap;
-    // Game time in ms the current lap has driven: the sum of the frame times of
-    // the updates that moved the race since it started. The ghost stands where
-    // the best lap stood after as much of its own time.
-    double lapMs = 0.0;
-    // Drives `bestLap` beside the car; made by Initialise.
+    // Drives the best lap kept beside the car; made by Initialise.
     std::unique_ptr<GhostCar> ghost;
-    // The lap being driven, from its first update that moves the race to its
-    // end (or a restart); never in a replay.
-    std::unique_ptr<LapRecorder> recorder;
     // Switches to day or night, the sun's level and the street lamps with it;
     // nothing when it is so already.
     void SetDay(bool day);
 
-    // `--replay`: the lap, read before the window opens, that Run hands to
-    // StartReplay once the scene is set up.
-    std::unique_ptr<LapRecording> lapToReplay;
+    // `--replay`: the lap and its playback.
+    ReplayInPlay replay;
     // Plays `lap` back from the race's start: it stands in for the player's
     // keys, controller, mouse and the random source, and the race is put as
     // the lap found it. A replay records nothing and counts no lap.
-    void StartReplay(LapRecording lap);
-    std::unique_ptr<LapPlayback> playback;
-    ReplayPacer replayPacer;
+    void StartReplay(LapRecording recorded);
 
     // F12 asks for the next frame shown to be kept as a picture.
     bool screenshotWanted = false;

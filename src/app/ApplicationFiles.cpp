@@ -3,7 +3,6 @@
 // written costs a line on standard error and nothing else.
 #include "app/Application.h"
 
-#include "files/LapKeeper.h"
 #include "files/SafeFileWriter.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/LapRecorder.h"
@@ -17,35 +16,27 @@
 void Application::RecordLap()
 {
     const int score = coins ? coins->collected : 0;
-    if (playback) {
+    if (replay.playback) {
         // A replay counts nothing; its end screen shows the best kept.
-        lastLap = {records.bestScore == Records::kNoBest ? score : records.bestScore, false, false};
+        const int best = files.records.bestScore;
+        lap.outcome = {best == Records::kNoBest ? score : best, false, false};
         return;
     }
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    const std::unique_ptr<LapRecorder> driven = std::move(recorder);
-    std::optional<LapRecording> lap;
+    const std::unique_ptr<LapRecorder> driven = std::move(lap.recorder);
+    std::optional<LapRecording> recorded;
     if (driven) {
-        lap = driven->TakeLap();
-        lap->score = score;
+        recorded = driven->TakeLap();
+        recorded->score = score;
     }
-    if (keeper) {
-        LapKeeper::Kept kept{records, bestLap};
-        lastLap = keeper->Finish(score, now, lap ? &*lap : nullptr, kept);
-        records = kept.records;
-        bestLap = std::move(kept.bestLap);
-        return;
-    }
-    lastLap = records.FinishLap(score, now);
-    if (lastLap.setsBest && lap)
-        bestLap = std::make_shared<const LapRecording>(std::move(*lap));
+    lap.outcome = files.FinishLap(score, now, std::move(recorded));
 }
 
 void Application::SaveScreenshot(const FramePicture& shown)
 {
-    if (paths.picturesDir.empty())
+    if (files.paths.picturesDir.empty())
         return;
-    const std::filesystem::path target = paths.ScreenshotFile(std::time(nullptr));
+    const std::filesystem::path target = files.paths.ScreenshotFile(std::time(nullptr));
     const std::string png = shown.EncodePng();
     if (png.empty()) {
         std::cerr << "rainlap: " << target.string() << ": the picture could not be encoded; not saved" << std::endl;
@@ -55,7 +46,7 @@ void Application::SaveScreenshot(const FramePicture& shown)
     // same second, and then this one takes the next.
     std::string error;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path name = attempt == 0 ? target : paths.ScreenshotFile(std::time(nullptr));
+        const std::filesystem::path name = attempt == 0 ? target : files.paths.ScreenshotFile(std::time(nullptr));
         bool taken = false;
         if (SafeFileWriter::Write(name, png, error, SafeFileWriter::Existing::Keep, &taken)) {
             std::cout << name.string() << std::endl;

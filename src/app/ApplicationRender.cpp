@@ -187,8 +187,8 @@ void Application::Render()
     modelView.Pop();
 
     // The best lap's ghost sees through to everything opaque and the sky; the rain falls over it.
-    if (ghost && settings.ghost && bestLap && !finished)
-        ghost->Render(bestLap, lapMs, player->position, view, *camera);
+    if (ghost && settings.ghost && files.bestLap && !finished)
+        ghost->Render(files.bestLap, lap.ms, player->position, view, *camera);
 
     rain->Render(modelView, *camera);
 
@@ -279,7 +279,7 @@ void Application::RenderHUD()
     for (int i = 0; i < shown; ++i)
         line(i, kHudBlocks[i], kHudBlocks[i].format, collected);
     if (endScreen)
-        line(kBestLine, kBestBlock, lastLap.newBest ? kNewBestFormat : kBestBlock.format, lastLap.best);
+        line(kBestLine, kBestBlock, lap.outcome.newBest ? kNewBestFormat : kBestBlock.format, lap.outcome.best);
     if (paused) {
         // Shown while nothing moves, and changed by each key: printed straight on.
         outline.Use();

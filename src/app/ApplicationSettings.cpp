@@ -6,29 +6,23 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommandLine.h"
-#include "files/LapKeeper.h"
 
 #include <iostream>
 #include <utility>
 
 void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& line)
 {
-    paths = where;
-    if (!paths.Complete())
+    files.paths = where;
+    if (!where.Complete())
         std::cerr << "rainlap: no home folder (HOME is unset or not an absolute path, and the system names none);"
                      " nothing is kept this time"
                   << std::endl;
-    if (!paths.configDir.empty()) {
-        settingsFile = std::make_unique<SettingsFile>(paths.SettingsFile(), std::cerr);
-        settings = settingsFile->Read();
+    if (!where.configDir.empty()) {
+        files.settingsFile = std::make_unique<SettingsFile>(where.SettingsFile(), std::cerr);
+        settings = files.settingsFile->Read();
     }
-    if (!paths.dataDir.empty()) {
-        keeper = std::make_unique<LapKeeper>(paths.dataDir, std::cerr);
-        // A replay leaves the best lap alone: it neither shows it nor replaces it.
-        LapKeeper::Kept kept = keeper->Read(!line.replay);
-        records = kept.records;
-        bestLap = std::move(kept.bestLap);
-    }
+    // A replay leaves the best lap alone: it neither shows it nor replaces it.
+    files.OpenCourse(PlayerFiles::kFirstCourse, !line.replay, std::cerr);
     quality = line.quality.value_or(settings.quality);
     startFullScreen = line.fullScreen.value_or(settings.fullScreen);
 }
@@ -63,6 +57,6 @@ void Application::ChangeSettings(const Settings& before, const Settings& after)
 
 void Application::SaveSettings()
 {
-    if (settingsFile)
-        settingsFile->Write(settings);
+    if (files.settingsFile)
+        files.settingsFile->Write(settings);
 }

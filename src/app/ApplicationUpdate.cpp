@@ -62,8 +62,8 @@ void RestartRace(Application& app)
     if (app.coins)
         app.coins->Reset();
     app.finished = false;
-    app.lapMs = 0.0;
-    app.recorder.reset();
+    app.lap.ms = 0.0;
+    app.lap.recorder.reset();
 }
 
 // The menu's keys in this frame, in a fixed order; several may come in one frame.
@@ -127,41 +127,41 @@ void Application::SetDay(bool day)
     }
 }
 
-void Application::StartReplay(LapRecording lap)
+void Application::StartReplay(LapRecording recorded)
 {
-    recorder.reset();
-    playback = std::make_unique<LapPlayback>(std::move(lap));
+    lap.recorder.reset();
+    replay.playback = std::make_unique<LapPlayback>(std::move(recorded));
     if (player && cameraController)
-        playback->PutInPlace(*player, *cameraController);
-    SetDay(playback->Lap().start.isDay);
-    replayPacer = ReplayPacer(playback->Lap());
+        replay.playback->PutInPlace(*player, *cameraController);
+    SetDay(replay.playback->Lap().start.isDay);
+    replay.pacer = ReplayPacer(replay.playback->Lap());
 }
 
 void Application::Advance()
 {
-    if (!playback) {
+    if (!replay.playback) {
         Update();
         return;
     }
     // The replay's end screen: R (or Start) on the player's own keys plays the
     // lap again from its start, as it restarts a race. Asked every frame, so a
     // press during the lap is taken then and does not restart it at its end.
-    if (playback->PlayerAsks(platform::Key::R) && finished) {
-        LapRecording lap = playback->Lap();
-        playback.reset(); // the player's keys are in use again before the next playback takes them
+    if (replay.playback->PlayerAsks(platform::Key::R) && finished) {
+        LapRecording again = replay.playback->Lap();
+        replay.playback.reset(); // the player's keys are in use again before the next playback takes them
         RestartRace(*this);
-        StartReplay(std::move(lap));
+        StartReplay(std::move(again));
         return;
     }
     const double drawnMs = frameTime;
-    for (std::size_t due = replayPacer.Due(drawnMs); due > 0; --due) {
-        frameTime = *playback->NextFrame();
+    for (std::size_t due = replay.pacer.Due(drawnMs); due > 0; --due) {
+        frameTime = *replay.playback->NextFrame();
         Update();
     }
-    if (replayPacer.Done()) {
+    if (replay.pacer.Done()) {
         // Hands off from here: a whole lap ends in the next update; one cut
         // short drives on by the clock to the end.
-        playback->NextFrame();
+        replay.playback->NextFrame();
         frameTime = drawnMs;
         Update();
     }
@@ -177,11 +177,11 @@ void Application::Update()
 
     // A replay has no pause: its keys are the recording's, and nothing a
     // recording holds may reach the menu and the player's settings.
-    if (paused && !playback) {
+    if (paused && !replay.playback) {
         RunPauseMenu(*this);
         return;
     }
-    if (!playback && platform::TakeKeyPress(platform::Key::P)) {
+    if (!replay.playback && platform::TakeKeyPress(platform::Key::P)) {
         paused = true;
         menuSettings = SettingsInForce();
         pauseMenu.Open();
@@ -204,17 +204,17 @@ void Application::Update()
     }
 
     // The lap starts with the first update that moves it, as the update finds it.
-    if (!recorder && !playback && player && cameraController)
-        recorder = std::make_unique<LapRecorder>(LapRecorder::StartOf(isDay, *player, *cameraController),
+    if (!lap.recorder && !replay.playback && player && cameraController)
+        lap.recorder = std::make_unique<LapRecorder>(LapRecorder::StartOf(isDay, *player, *cameraController),
                                                  kRecordedFramesAhead);
     std::optional<LapRecorder::Watch> watch;
-    if (recorder)
-        watch.emplace(*recorder);
+    if (lap.recorder)
+        watch.emplace(*lap.recorder);
 
     SwitchDayAndNightOnKey(*this);
 
     const float dt = static_cast<float>(frameTime);
-    lapMs += dt;
+    lap.ms += dt;
     if (rain)
         rain->Update(dt);
     if (player)
@@ -227,6 +227,6 @@ void Application::Update()
         coins->CheckPickUp();
     if (audio)
         audio->Update();
-    if (recorder)
-        recorder->CaptureFrame(dt);
+    if (lap.recorder)
+        lap.recorder->CaptureFrame(dt);
 }

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
             std::cerr << "rainlap: " << error << std::endl;
             return CommandLine::kRefused;
         }
-        app.lapToReplay = std::make_unique<LapRecording>(std::move(*lap));
+        app.replay.pending = std::make_unique<LapRecording>(std::move(*lap));
     }
     app.UsePlayerFiles(PlayerPaths::FromEnvironment(), line);
     return app.Run();

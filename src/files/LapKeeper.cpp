@@ -30,6 +30,29 @@ LapKeeper::LapKeeper(fs::path folder, std::ostream& out, std::chrono::millisecon
 {
 }
 
+void LapKeeper::TakeOverFrom(const fs::path& earlier)
+{
+    const auto there = [](const fs::path& file) {
+        std::error_code code;
+        return fs::exists(fs::symlink_status(file, code));
+    };
+    const auto waiting = [&](const fs::path& kept) { return there(earlier / kept.filename()) && !there(kept); };
+    const fs::path files[] = {RecordsPath(), BestLapPath()};
+    if (!waiting(files[0]) && !waiting(files[1]))
+        return;
+    std::string error;
+    const std::optional<FolderLock> lock = FolderLock::Take(earlier, lockWait, error);
+    if (!lock) {
+        report << "rainlap: " << error << "; the laps kept in " << earlier.string() << " stay there" << std::endl;
+        return;
+    }
+    // Looked at again under the lock: another game may have moved them meanwhile.
+    for (const fs::path& kept : files) {
+        if (waiting(kept) && !SafeFileWriter::Move(earlier / kept.filename(), kept, error))
+            report << "rainlap: " << error << "; it stays where it is" << std::endl;
+    }
+}
+
 LapKeeper::Kept LapKeeper::Read(bool withBestLap)
 {
     Kept kept;

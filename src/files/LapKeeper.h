@@ -38,6 +38,13 @@ public:
     // kept afterwards (as it was, plus this lap, when nothing could be kept).
     LapOutcome Finish(int score, std::int64_t now, const LapRecording* lap, Kept& kept);
 
+    // Moves the laps a game kept in `earlier` before laps were kept per course
+    // (records.toml and best.replay) into this folder, each only when this
+    // folder has no file of that name yet: what was kept is never lost, and a
+    // file moved once is never moved again over what was kept here since.
+    // Done under the earlier folder's lock, as that game wrote there.
+    void TakeOverFrom(const std::filesystem::path& earlier);
+
     std::filesystem::path RecordsPath() const { return dataDir / "records.toml"; }
     std::filesystem::path BestLapPath() const { return dataDir / "best.replay"; }
 

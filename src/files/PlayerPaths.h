@@ -1,8 +1,8 @@
 #pragma once
 // Where the player's files live, from the environment as the XDG base directory
 // rules have it: settings under $XDG_CONFIG_HOME/rainlap (default ~/.config),
-// records and the best lap's replay under $XDG_DATA_HOME/rainlap (default
-// ~/.local/share), screenshots in the pictures folder named in
+// each course's records and best lap, and the player's own courses, under
+// $XDG_DATA_HOME/rainlap (default ~/.local/share), screenshots in the pictures folder named in
 // $XDG_CONFIG_HOME/user-dirs.dirs, else under the data folder. Nothing is made
 // or checked here: the files do that as they are written. A variable that is
 // empty or not an absolute path counts as unset. Without a usable HOME the
@@ -29,8 +29,10 @@ public:
     bool Complete() const { return !configDir.empty() && !dataDir.empty(); }
 
     std::filesystem::path SettingsFile() const { return configDir / "settings.toml"; }
-    std::filesystem::path RecordsFile() const { return dataDir / "records.toml"; }
-    std::filesystem::path BestReplayFile() const { return dataDir / "best.replay"; }
+    // Each course's records and best lap have a folder of their own, named by
+    // the course's id; the player's own course files lie in another.
+    std::filesystem::path CourseLapsDir(const std::string& courseId) const { return dataDir / "laps" / courseId; }
+    std::filesystem::path CoursesDir() const { return dataDir / "courses"; }
     // A free name in the pictures folder for a screenshot taken at `when`
     // (local time): rainlap-YYYY-MM-DD_HH-MM-SS.png, with -2, -3... after a
     // second one within the same second.

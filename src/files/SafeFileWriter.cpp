@@ -198,6 +198,22 @@ bool SafeFileWriter::Write(const fs::path& requested, std::string_view contents,
     return true;
 }
 
+bool SafeFileWriter::Move(const fs::path& from, const fs::path& to, std::string& error)
+{
+    int code = 0;
+    if (!MakeFolders(to.parent_path(), code)) {
+        error = Failure("cannot make the folder", to.parent_path(), code) + " for " + to.filename().string();
+        return false;
+    }
+    if ((code = MoveWithoutReplacing(from.c_str(), to.c_str())) != 0) {
+        error = Failure("cannot move", from, code) + " to " + to.string();
+        return false;
+    }
+    SyncFolder(to.parent_path());
+    SyncFolder(from.parent_path());
+    return true;
+}
+
 bool SafeFileWriter::SetAside(const fs::path& requested, std::string& error, fs::path* kept)
 {
     const fs::path target = Destination(requested);

@@ -34,6 +34,11 @@ public:
     static bool SetAside(const std::filesystem::path& target, std::string& error,
                          std::filesystem::path* kept = nullptr);
 
+    // Renames `from` to `to`, making the folder of `to` when it is missing,
+    // but never over a file already there. False, with `error` saying why,
+    // when `from` stayed where it was.
+    static bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+
     // Where a write to `target` lands: the file a symbolic link (or a chain of
     // them) names, else the target itself.
     static std::filesystem::path Destination(const std::filesystem::path& target);

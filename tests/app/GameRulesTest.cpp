@@ -492,10 +492,10 @@ TEST_F(GameRules, EveryFinishedLapCountsOnceAgainstTheBest)
         ASSERT_TRUE(a.finished);
         Frame(16.0f); // the end screen: the lap is not counted again
         ++finishedLaps;
-        EXPECT_EQ(a.records.lapsFinished, finishedLaps);
-        EXPECT_EQ(a.records.bestScore, lap.best);
-        EXPECT_EQ(a.lastLap.best, lap.best);
-        EXPECT_EQ(a.lastLap.newBest, lap.newBest);
+        EXPECT_EQ(a.files.records.lapsFinished, finishedLaps);
+        EXPECT_EQ(a.files.records.bestScore, lap.best);
+        EXPECT_EQ(a.lap.outcome.best, lap.best);
+        EXPECT_EQ(a.lap.outcome.newBest, lap.newBest);
         keys.Press(Key::R);
         Frame(16.0f);
         keys.Release(Key::R);

@@ -57,8 +57,8 @@ protected:
     void TearDown() override
     {
         if (app) {
-            app->bestLap = nullptr;
-            app->lapMs = 0.0;
+            app->files.bestLap = nullptr;
+            app->lap.ms = 0.0;
         }
         SceneTest::TearDown();
     }
@@ -112,9 +112,9 @@ TEST_F(GhostPicture, TheGhostShowsWhereTheBestLapWasAtThisMomentOfTheLap)
 {
     app->player->lateralOffset = -PlayerController::kMaxLateralOffset;
     Drive(3, 16.0);
-    app->lapMs = kLapMs;
+    app->lap.ms = kLapMs;
     const std::vector<uint8_t> without = Frame();
-    app->bestLap = FixedLap();
+    app->files.bestLap = FixedLap();
     const std::vector<uint8_t> with = Frame();
 
     const PixelBox ghost = Projected(kGhostDistance, kGhostOffset);
@@ -126,7 +126,7 @@ TEST_F(GhostPicture, TheGhostShowsWhereTheBestLapWasAtThisMomentOfTheLap)
     ExpectGhostOnlyIn(ghost, with, without);
 
     // A new best lap, a new line to follow: this one kept to the centre line.
-    app->bestLap = FixedLap(0);
+    app->files.bestLap = FixedLap(0);
     SCOPED_TRACE("the new best lap");
     ExpectGhostOnlyIn(Projected(kGhostDistance, 0.0f), Frame(), without);
 }
@@ -140,7 +140,7 @@ TEST_F(GhostPicture, NoGhostWhereItIsNotToBeDrawn)
     const Case cases[] = {
         {"the setting off", [](Application& a) { a.settings.ghost = false; }},
         {"the end screen", [](Application& a) { a.finished = true; }},
-        {"the best lap over", [](Application& a) { a.lapMs = 10000.001; }},
+        {"the best lap over", [](Application& a) { a.lap.ms = 10000.001; }},
         {"the car where the ghost is", [](Application& a) {
              a.player->distance = kGhostDistance;
              a.player->lateralOffset = kGhostOffset;
@@ -152,11 +152,11 @@ TEST_F(GhostPicture, NoGhostWhereItIsNotToBeDrawn)
         SCOPED_TRACE(c.name);
         StartOfRace();
         Drive(3, 16.0);
-        app->lapMs = kLapMs;
-        app->bestLap = nullptr;
+        app->lap.ms = kLapMs;
+        app->files.bestLap = nullptr;
         c.arrange(*app);
         const std::vector<uint8_t> without = Frame();
-        app->bestLap = FixedLap();
+        app->files.bestLap = FixedLap();
         EXPECT_TRUE(Frame() == without);
     }
 }

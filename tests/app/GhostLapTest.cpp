@@ -52,7 +52,7 @@ TEST_F(GhostLapTest, StandsWhereTheDrivenCarStoodAtEveryFrameEnd)
     Application& a = app();
     scene.Build(ParticleSystemSettings{});
     a.rain = nullptr; // the car's line owes nothing to the rain
-    a.lapMs = 0.0;
+    a.lap.ms = 0.0;
     struct Stood {
         double lapMs;
         GhostLap::Pose pose;
@@ -72,7 +72,7 @@ TEST_F(GhostLapTest, StandsWhereTheDrivenCarStoodAtEveryFrameEnd)
         a.frameTime = FrameMs(i, a.path->TotalLength() - a.player->distance);
         a.Update();
         recorder.CaptureFrame(a.lastUpdateFrameTime);
-        driven.push_back(Stood{a.lapMs, GhostLap::Pose{a.player->distance, a.player->lateralOffset}});
+        driven.push_back(Stood{a.lap.ms, GhostLap::Pose{a.player->distance, a.player->lateralOffset}});
     }
     ASSERT_GT(driven[300].pose.lateralOffset, 1.0f) << "the long frame steers both ways at the left edge";
     ASSERT_LT(driven[899].pose.lateralOffset, -2.0f) << "the stick steered to the right edge";

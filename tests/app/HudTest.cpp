@@ -85,7 +85,7 @@ protected:
     Picture Hud(int collected, bool finished, int clientHeight = kH, LapOutcome lap = {18, false}, bool paused = false)
     {
         app->coins->collected = collected;
-        app->lastLap = lap;
+        app->lap.outcome = lap;
         app->finished = finished;
         app->paused = paused;
         app->window.clientRect.bottom = clientHeight;

@@ -44,10 +44,10 @@ protected:
     void TearDown() override
     {
         Application& a = app();
-        a.playback.reset();
-        a.recorder.reset();
-        a.keeper.reset();
-        a.bestLap.reset();
+        a.replay.playback.reset();
+        a.lap.recorder.reset();
+        a.files.keeper.reset();
+        a.files.bestLap.reset();
     }
 
     static Application& app() { return Application::GetInstance(); }
@@ -73,11 +73,11 @@ protected:
     void UseFiles(int best)
     {
         Application& a = app();
-        a.keeper = std::make_unique<LapKeeper>(bestFile.parent_path(), report);
-        a.records = Records{};
+        a.files.keeper = std::make_unique<LapKeeper>(bestFile.parent_path(), report);
+        a.files.records = Records{};
         if (best >= 0) {
-            a.records.FinishLap(best, 1000);
-            RecordsFile(recordsFile, report).Write(a.records);
+            a.files.records.FinishLap(best, 1000);
+            RecordsFile(recordsFile, report).Write(a.files.records);
         }
     }
 
@@ -102,9 +102,9 @@ protected:
                 EXPECT_TRUE(a.paused);
                 keys.Tap(Key::P);
             }
-            const double before = a.lapMs;
+            const double before = a.lap.ms;
             Frame(ms);
-            if (a.lapMs != before) {
+            if (a.lap.ms != before) {
                 moved.emplace_back();
                 moved.back().frameMs = ms;
                 moved.back().held = platform::CurrentInput().held;
@@ -141,9 +141,9 @@ TEST_F(LapKeeping, ANewBestIsKeptAsDrivenAndALesserLapLeavesItAlone)
     UseFiles(10);
     // Hands off: 18 coins, a new best over the 10 kept.
     const std::vector<LapRecording::Frame> driven = DriveALap(100.0f, 0);
-    ASSERT_TRUE(a.lastLap.newBest);
-    ASSERT_TRUE(a.bestLap);
-    const LapRecording& best = *a.bestLap;
+    ASSERT_TRUE(a.lap.outcome.newBest);
+    ASSERT_TRUE(a.files.bestLap);
+    const LapRecording& best = *a.files.bestLap;
     ASSERT_EQ(best.frames.size(), driven.size()) << "the pause or the end screen recorded";
     double recordedMs = 0.0;
     for (std::size_t i = 0; i < driven.size(); ++i) {
@@ -152,19 +152,19 @@ TEST_F(LapKeeping, ANewBestIsKeptAsDrivenAndALesserLapLeavesItAlone)
         ASSERT_EQ(best.frames[i].held, driven[i].held);
         recordedMs += best.frames[i].frameMs;
     }
-    EXPECT_EQ(recordedMs, a.lapMs);
+    EXPECT_EQ(recordedMs, a.lap.ms);
     std::string error;
     EXPECT_EQ(ReplayFile::Read(bestFile, error), best) << error;
     EXPECT_EQ(report.str(), "");
 
     // Steered to the left limit the whole way: 11 coins, no best.
     const std::string kept = ReadFile(bestFile);
-    const std::shared_ptr<const LapRecording> keptLap = a.bestLap;
+    const std::shared_ptr<const LapRecording> keptLap = a.files.bestLap;
     Restart();
     DriveALap(100.0f, KeyBit(Key::Left));
     ASSERT_EQ(a.coins->collected, 11);
-    EXPECT_FALSE(a.lastLap.setsBest);
-    EXPECT_EQ(a.bestLap, keptLap);
+    EXPECT_FALSE(a.lap.outcome.setsBest);
+    EXPECT_EQ(a.files.bestLap, keptLap);
     EXPECT_EQ(ReadFile(bestFile), kept);
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(bestFile.parent_path()))
@@ -179,14 +179,14 @@ TEST_F(LapKeeping, AnUnreadableBestReplayIsSetAsideNotLost)
     Application& a = app();
     WriteFile(bestFile, "not a lap");
     UseFiles(-1);
-    EXPECT_FALSE(a.keeper->Read(true).bestLap);
+    EXPECT_FALSE(a.files.keeper->Read(true).bestLap);
     // The very first lap counted sets the best.
     DriveALap(100.0f, 0);
-    ASSERT_TRUE(a.lastLap.setsBest);
+    ASSERT_TRUE(a.lap.outcome.setsBest);
     EXPECT_EQ(ReadFile(fs::path(bestFile.string() + ".broken")), "not a lap");
-    ASSERT_TRUE(a.bestLap);
+    ASSERT_TRUE(a.files.bestLap);
     std::string error;
-    EXPECT_EQ(ReplayFile::Read(bestFile, error), *a.bestLap) << error;
+    EXPECT_EQ(ReplayFile::Read(bestFile, error), *a.files.bestLap) << error;
 }
 
 TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysItAgain)
@@ -199,23 +199,23 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysIt
         Frame(i % 3 == 0 ? 16.0 : i % 3 == 1 ? 33.0 : 150.0);
     keys.Release(Key::Left);
     DriveALap(41.0f, KeyBit(Key::Right));
-    ASSERT_TRUE(a.bestLap);
-    const LapRecording lap = *a.bestLap;
+    ASSERT_TRUE(a.files.bestLap);
+    const LapRecording lap = *a.files.bestLap;
     const float distance = a.player->distance;
     const float offset = a.player->lateralOffset;
     const int collected = a.coins->collected;
-    const std::shared_ptr<const LapRecording> bestLap = a.bestLap;
+    const std::shared_ptr<const LapRecording> bestLap = a.files.bestLap;
 
     // The lap is on file, and a best the replay does not reach in the records.
     const std::string keptBest = ReadFile(bestFile);
     ASSERT_FALSE(keptBest.empty());
-    a.records.FinishLap(61, 2000);
-    RecordsFile(recordsFile, report).Write(a.records);
-    const Records records = a.records;
+    a.files.records.FinishLap(61, 2000);
+    RecordsFile(recordsFile, report).Write(a.files.records);
+    const Records records = a.files.records;
     const std::string keptRecords = ReadFile(recordsFile);
 
     BuildScene();
-    a.records = records;
+    a.files.records = records;
     a.StartReplay(lap);
     keys.Press(Key::Left); // the player's own keys do nothing
     // Drawn frames of 50 ms: the race never runs ahead of the clock, nor
@@ -225,19 +225,19 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysIt
         a.frameTime = 50.0;
         a.Advance();
         clock += 50.0;
-        ASSERT_LE(a.lapMs, clock);
-        if (!a.replayPacer.Done()) {
-            ASSERT_GT(a.lapMs, clock - 150.0);
+        ASSERT_LE(a.lap.ms, clock);
+        if (!a.replay.pacer.Done()) {
+            ASSERT_GT(a.lap.ms, clock - 150.0);
         }
-        ASSERT_FALSE(a.recorder) << "a replay recorded";
+        ASSERT_FALSE(a.lap.recorder) << "a replay recorded";
     }
     EXPECT_EQ(a.player->distance, distance);
     EXPECT_EQ(a.player->lateralOffset, offset);
     EXPECT_EQ(a.coins->collected, collected);
-    EXPECT_EQ(a.lastLap.best, 61);
-    EXPECT_FALSE(a.lastLap.newBest);
-    EXPECT_EQ(a.records.lapsFinished, records.lapsFinished);
-    EXPECT_EQ(a.bestLap, bestLap);
+    EXPECT_EQ(a.lap.outcome.best, 61);
+    EXPECT_FALSE(a.lap.outcome.newBest);
+    EXPECT_EQ(a.files.records.lapsFinished, records.lapsFinished);
+    EXPECT_EQ(a.files.bestLap, bestLap);
     EXPECT_EQ(ReadFile(bestFile), keptBest);
     EXPECT_EQ(ReadFile(recordsFile), keptRecords);
 
@@ -255,7 +255,7 @@ TEST_F(LapKeeping, AReplayDrivesTheSameLapAtTheClocksPaceKeepsNothingAndRPlaysIt
     EXPECT_EQ(a.player->distance, distance);
     EXPECT_EQ(a.player->lateralOffset, offset);
     EXPECT_EQ(a.coins->collected, collected);
-    EXPECT_FALSE(a.recorder) << "a replay recorded";
+    EXPECT_FALSE(a.lap.recorder) << "a replay recorded";
 }
 
 TEST_F(LapKeeping, AReplayStartsAsTheLapDid)

@@ -42,10 +42,10 @@ protected:
     void TearDown() override
     {
         Application& a = app();
-        a.playback.reset();
-        a.settingsFile.reset();
-        a.keeper.reset();
-        a.bestLap.reset();
+        a.replay.playback.reset();
+        a.files.settingsFile.reset();
+        a.files.keeper.reset();
+        a.files.bestLap.reset();
         a.quality = quality;
         a.startFullScreen = false;
     }
@@ -191,8 +191,8 @@ TEST_F(PlayerSettings, WithoutAHomeNothingIsKeptAnywhere)
     std::ostringstream out, err;
     const char* words[] = {"rainlap"};
     a.UsePlayerFiles(PlayerPaths{}, CommandLine::Parse(1, words, out, err));
-    EXPECT_FALSE(a.settingsFile);
-    EXPECT_FALSE(a.keeper);
+    EXPECT_FALSE(a.files.settingsFile);
+    EXPECT_FALSE(a.files.keeper);
     Tap(Key::P);
     Tap(Key::Down);
     Tap(Key::Left);

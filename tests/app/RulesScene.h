@@ -40,7 +40,7 @@ inline auto Members()
 {
     Application& a = Application::GetInstance();
     return std::tie(a.path, a.rain, a.player, a.coins, a.cameraController, a.sun, a.streetLamps, a.finished,
-                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.menuSettings, a.bestLap, a.lapMs);
+                    a.isDay, a.sceneReady, a.frameTime, a.paused, a.settings, a.menuSettings, a.files.bestLap, a.lap.ms);
 }
 
 template <class... T>
@@ -67,7 +67,7 @@ public:
             delete a.camera;
         a.camera = camera;
         rulesscene::Members() = kept;
-        a.recorder.reset();
+        a.lap.recorder.reset();
         // So that a scene set up later keeps its own lamps at 0 and 1.
         spotLights.resize(spotLightCount);
     }
@@ -97,10 +97,10 @@ public:
         a.isDay = true;
         a.sceneReady = true;
         a.paused = false;
-        a.records = Records{};
-        a.lapMs = 0.0;
+        a.files.records = Records{};
+        a.lap.ms = 0.0;
         // A new lap, recorded from its first update.
-        a.recorder.reset();
+        a.lap.recorder.reset();
     }
 
 private:

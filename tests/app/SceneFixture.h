@@ -110,11 +110,11 @@ protected:
         Application& a = *app;
         a.quality = RenderQuality::Full;
         a.finished = false;
-        a.records = Records{};
-        a.lastLap = LapOutcome{};
-        a.bestLap.reset();
-        a.recorder.reset();
-        a.lapMs = 0.0;
+        a.files.records = Records{};
+        a.lap.outcome = LapOutcome{};
+        a.files.bestLap.reset();
+        a.lap.recorder.reset();
+        a.lap.ms = 0.0;
         a.paused = false;
         a.pauseMenu.Open();
         a.settings = Settings{};

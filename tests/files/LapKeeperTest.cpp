@@ -161,3 +161,63 @@ TEST(LapKeeper, AGameThatCannotHaveTheLockKeepsNothingAndSaysSoOnce)
     EXPECT_EQ(fs::exists(f.records) ? ReadFile(f.records) : "", recordsBefore);
     EXPECT_EQ(ReadFile(f.best), lapBefore);
 }
+
+TEST(LapKeeper, LapsKeptBeforeCoursesMoveIntoTheCoursesFolderOnceAndAreNeverLost)
+{
+    struct Case {
+        const char* name;
+        bool earlierRecords, earlierBest; // in the data folder itself
+        bool keptRecords, keptBest;       // already in the course's folder
+    };
+    const Case cases[] = {
+        {"a first start after the change", true, true, false, false},
+        {"records only", true, false, false, false},
+        {"both moved before, an older game wrote anew since", true, true, true, true},
+        {"a best lap set later by an older game", false, true, true, false},
+        {"nothing kept anywhere", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder earlier;
+        const fs::path course = earlier.dir / "laps" / "original";
+        const std::string oldRecords = "best_score = 12\nlaps_finished = 3\n";
+        const std::string newRecords = "best_score = 20\nlaps_finished = 9\n";
+        if (c.earlierRecords)
+            WriteFile(earlier.records, oldRecords);
+        if (c.earlierBest)
+            Keep(earlier.best, Lap(12, 4));
+        if (c.keptRecords)
+            WriteFile(course / "records.toml", newRecords);
+        if (c.keptBest)
+            Keep(course / "best.replay", Lap(20, 5));
+        const std::string oldLap = c.earlierBest ? ReadFile(earlier.best) : "";
+        const std::string newLap = c.keptBest ? ReadFile(course / "best.replay") : "";
+
+        std::ostringstream report;
+        LapKeeper keeper(course, report);
+        keeper.TakeOverFrom(earlier.dir);
+        keeper.TakeOverFrom(earlier.dir); // a second start changes nothing
+        EXPECT_EQ(report.str(), "");
+
+        EXPECT_EQ(ReadFile(course / "records.toml"), c.keptRecords ? newRecords : c.earlierRecords ? oldRecords : "");
+        EXPECT_EQ(fs::exists(earlier.records), c.earlierRecords && c.keptRecords) << "moved only where nothing was";
+        EXPECT_EQ(ReadFile(course / "best.replay"), c.keptBest ? newLap : oldLap);
+        EXPECT_EQ(fs::exists(earlier.best), c.earlierBest && c.keptBest);
+        EXPECT_EQ(fs::exists(course), c.earlierRecords || c.earlierBest || c.keptRecords || c.keptBest)
+            << "no folder is made for nothing";
+    }
+}
+
+TEST(LapKeeper, LapsThatCannotBeMovedStayWhereTheyAreWithALine)
+{
+    Folder earlier;
+    WriteFile(earlier.records, "best_score = 12\n");
+    // A plain file where the course's folder would go.
+    WriteFile(earlier.dir / "laps", "");
+    std::ostringstream report;
+    LapKeeper keeper(earlier.dir / "laps" / "original", report);
+    keeper.TakeOverFrom(earlier.dir);
+    EXPECT_EQ(ReadFile(earlier.records), "best_score = 12\n");
+    EXPECT_EQ(Lines(report.str()), 1) << report.str();
+    EXPECT_NE(report.str().find("records.toml"), std::string::npos) << report.str();
+}
