@@ -1,8 +1,8 @@
 // Fuzzes the replay reader with any bytes, twice: as they come, and with the
 // checksum made right, so that inputs reach the checks behind it. The reader
 // must never crash, read out of bounds or allocate without bound; what it
-// refuses gets one line; what it takes is a lap no check objects to, and
-// writing that lap again gives back the very bytes it was read from.
+// refuses gets one line; what it takes writes back: a lap of the current
+// format to the very bytes it was read from, an older one to the same lap.
 #include "gameplay/Crc32.h"
 #include "gameplay/ReplayFile.h"
 
@@ -33,13 +33,20 @@ void Check(const std::vector<std::uint8_t>& bytes)
         }
         return;
     }
-    // An older format reads the same and is written back in the current one:
-    // the same bytes but for the format's number (after the magic) and the checksum.
-    std::vector<std::uint8_t> expected = bytes;
-    expected[8] = static_cast<std::uint8_t>(ReplayFile::kVersion & 0xff);
-    expected[9] = static_cast<std::uint8_t>(ReplayFile::kVersion >> 8);
-    Reseal(expected);
-    if (!lap->Problem().empty() || ReplayFile::Encode(*lap) != expected) {
+    // A lap of the current format writes back byte for byte. One of an older
+    // format is written in the current one and reads back as the same lap,
+    // unless it holds the menu's keys, which only older laps may hold.
+    const bool current = bytes[8] == (ReplayFile::kVersion & 0xff) && bytes[9] == (ReplayFile::kVersion >> 8);
+    const bool writable = lap->Problem().empty();
+    bool same = true;
+    if (current) {
+        same = writable && ReplayFile::Encode(*lap) == bytes;
+    } else if (writable) {
+        std::string again;
+        const std::optional<LapRecording> back = ReplayFile::Decode(ReplayFile::Encode(*lap), again);
+        same = back && *back == *lap;
+    }
+    if (!same) {
         std::fprintf(stderr, "a lap taken that does not write back as it was read\n");
         std::abort();
     }

@@ -2,6 +2,7 @@
 
 #include "gameplay/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,8 +54,18 @@ bool LapRecording::Frame::operator==(const Frame& other) const
 
 std::string LapRecording::ThisGameVersion() { return RAINLAP_VERSION; }
 
+bool LapRecording::IsCourseId(std::string_view id)
+{
+    if (id.empty() || id.size() > kLongestCourseId || id.front() == '-')
+        return false;
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
 std::string LapRecording::Problem(bool menuKeysHeld) const
 {
+    if (!IsCourseId(courseId))
+        return "a course id that no course can have";
     if (score != kUnknownScore && (score < 0 || score > kHighestScore))
         return "a score of " + std::to_string(score);
     if (gameVersion.size() > kLongestVersion)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class LapRecording {
@@ -53,6 +54,9 @@ public:
 
     // The version of the game that drove the lap, as the build names it.
     static std::string ThisGameVersion();
+    // A course id as files and folders may carry it: 1 to kLongestCourseId
+    // of a-z, 0-9 and '-', not starting with '-'.
+    static bool IsCourseId(std::string_view id);
 
     // The first thing that no lap of this game can hold, as a short phrase; empty
     // when there is none. `menuKeysHeld`: laps kept before the menu's keys were
@@ -72,6 +76,15 @@ public:
 
     std::string gameVersion = ThisGameVersion();
     int score = kUnknownScore;
+    // The course the lap was driven on, and the digest of that course's data
+    // then: a lap is only played on the course it was driven on, unchanged.
+    // Laps kept before courses were data were all driven on the first course,
+    // and carry no digest (kNoDigest).
+    static constexpr const char* kFirstCourse = "original";
+    static constexpr std::uint64_t kNoDigest = 0;
+    static constexpr std::size_t kLongestCourseId = 32;
+    std::string courseId = kFirstCourse;
+    std::uint64_t courseDigest = kNoDigest;
     Start start;
     std::vector<Frame> frames;
 

@@ -29,6 +29,11 @@ public:
         U16(static_cast<std::uint16_t>(v));
         U16(static_cast<std::uint16_t>(v >> 16));
     }
+    void U64(std::uint64_t v)
+    {
+        U32(static_cast<std::uint32_t>(v));
+        U32(static_cast<std::uint32_t>(v >> 32));
+    }
     void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
     void Vec3(const glm::vec3& v)
     {
@@ -52,6 +57,11 @@ public:
     {
         const std::uint32_t low = U16();
         return low | (static_cast<std::uint32_t>(U16()) << 16);
+    }
+    std::uint64_t U64()
+    {
+        const std::uint64_t low = U32();
+        return low | (static_cast<std::uint64_t>(U32()) << 32);
     }
     float F32() { return std::bit_cast<float>(U32()); }
     glm::vec3 Vec3()
@@ -95,7 +105,8 @@ std::string Truncated(const char* section) { return std::string("truncated in th
 
 std::size_t ReplayFile::LargestFile()
 {
-    return kMagicBytes + 2 + 2 + LapRecording::kLongestVersion + 4 + 2 + kStartBytes +
+    return kMagicBytes + 2 + 2 + LapRecording::kLongestVersion + 4 + 2 + 1 + LapRecording::kLongestCourseId + 8 +
+           kStartBytes +
            LapRecording::kMostFrames * kFrameBytes + kChecksumBytes;
 }
 
@@ -111,6 +122,10 @@ std::vector<std::uint8_t> ReplayFile::Encode(const LapRecording& lap)
     out.U32(static_cast<std::uint32_t>(lap.frames.size()));
     out.U16(lap.score == LapRecording::kUnknownScore ? ReplayFile::kUnknownScore
                                                       : static_cast<std::uint16_t>(lap.score));
+    out.U8(static_cast<std::uint8_t>(lap.courseId.size()));
+    for (char c : lap.courseId)
+        out.U8(static_cast<std::uint8_t>(c));
+    out.U64(lap.courseDigest);
 
     const LapRecording::Start& s = lap.start;
     out.U32(s.rainSeed);
@@ -186,6 +201,22 @@ std::optional<LapRecording> ReplayFile::Decode(std::span<const std::uint8_t> byt
         }
         const std::uint16_t score = in.U16();
         lap.score = score == kUnknownScore ? LapRecording::kUnknownScore : score;
+    }
+    if (version >= 4) {
+        if (bytes.size() < in.pos + 1) {
+            error = Truncated("header");
+            return std::nullopt;
+        }
+        // Bounded by its one-byte length; Problem judges the id once the
+        // checksum has vouched for the whole file.
+        const std::size_t idBytes = in.U8();
+        if (bytes.size() < in.pos + idBytes + 8) {
+            error = Truncated("header");
+            return std::nullopt;
+        }
+        lap.courseId.assign(reinterpret_cast<const char*>(bytes.data() + in.pos), idBytes);
+        in.pos += idBytes;
+        lap.courseDigest = in.U64();
     }
 
     // Sizes now follow from the header: the file must end where they say.

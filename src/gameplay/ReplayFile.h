@@ -3,7 +3,9 @@
 //
 //   header  8 bytes "RAINLAPR", u16 format version, u16 length and the bytes
 //           of the game's version (plain text), u32 frame count, and from
-//           version 3 u16 score (the lap's coins; 65535 when not known)
+//           version 3 u16 score (the lap's coins; 65535 when not known),
+//           from version 4 u8 length and the bytes of the course's id, u64
+//           digest of the course's data (earlier laps: the first course)
 //   start   u32 rain seed, u8 day, u8 lamps on, u8 view, u8 zero,
 //           f32 x 12: camera eye, view point, up, follow glide
 //   frames  32 bytes each: f32 frame time (ms), u16 keys held, u16 keys
@@ -29,8 +31,8 @@ public:
     static constexpr char kMagic[8] = {'R', 'A', 'I', 'N', 'L', 'A', 'P', 'R'};
     // 2 added the pause's keys (P, Enter, Start) after the others; a file of
     // version 1 reads the same. 3 added the score, and its laps never hold the
-    // pause's keys (see LapRecording::kMenuKeys).
-    static constexpr std::uint16_t kVersion = 3;
+    // pause's keys (see LapRecording::kMenuKeys). 4 added the course.
+    static constexpr std::uint16_t kVersion = 4;
     static constexpr std::uint16_t kUnknownScore = 0xffff;
     // The game's keys in the order of the file's key bits. The file keeps its
     // own order so that a key added to the game cannot shift the old ones.

@@ -8,8 +8,9 @@ lap takes. The game plays it back while the player holds Left, the opposite
 way: the end screen shows exactly 9 coins, what a lap steered to the right
 limit collects, where a lap hands off would take 18 and one steered by the
 player's Left 11. Neither the recording's keys nor the player's reach the
-pause menu: settings.toml and the records are byte for byte as they were, and
-nothing is kept (no best.replay appears, though 9 beats the 5 kept). A copy of
+pause menu: settings.toml and the records are byte for byte as they were (the
+records moved into the first course's folder, as a first start since laps are
+kept per course moves them), and nothing is kept (no best.replay appears, though 9 beats the 5 kept). A copy of
 the file with one byte changed is refused: exit code 2 and one line on standard
 error.
 
@@ -87,7 +88,11 @@ def main(build_dir):
         crafted = os.path.join(home, "crafted.replay")
         with open(crafted, "wb") as f:
             f.write(crafted_lap())
-        kept = {path: read_bytes(path) for path in (os.path.join(data, "records.toml"), settings)}
+        # The records kept before laps were kept per course move to the first
+        # course's folder at the start, unchanged.
+        course = os.path.join(data, "laps", "original")
+        kept = {os.path.join(course, "records.toml"): read_bytes(os.path.join(data, "records.toml")),
+                settings: read_bytes(settings)}
         run = Run(build_dir, shots_dir, env, 0, ["--replay", crafted])
         runs.append(run)
         run.lower_priority()
@@ -98,7 +103,7 @@ def main(build_dir):
         for path, before in kept.items():
             if read_bytes(path) != before:
                 fail("the replay changed %s" % path)
-        if os.path.exists(os.path.join(data, "best.replay")):
+        if os.path.exists(os.path.join(course, "best.replay")):
             fail("the replay was kept as best.replay")
         damaged_replay_refused(build_dir, crafted, env)
         print("the replay, %s" % run.frames())

@@ -30,6 +30,8 @@ LapRecording SmallLap()
 {
     LapRecording lap;
     lap.gameVersion = "9.8.7-test";
+    lap.courseId = "chicanes";
+    lap.courseDigest = 0x0123456789abcdefu;
     lap.start.rainSeed = 0xDEADBEEFu;
     lap.start.isDay = false;
     lap.start.lampsOn = true;
@@ -57,8 +59,10 @@ LapRecording SmallLap()
 }
 
 // Where the sections of SmallLap's file begin.
-constexpr size_t kHeaderEnd = 8 + 2 + 2 + 10 + 4 + 2;
-constexpr size_t kFrameCountAt = kHeaderEnd - 6;
+constexpr size_t kFrameCountAt = 8 + 2 + 2 + 10;
+constexpr size_t kScoreAt = kFrameCountAt + 4;
+constexpr size_t kCourseAt = kScoreAt + 2;
+constexpr size_t kHeaderEnd = kCourseAt + 1 + 8 + 8;
 constexpr size_t kFramesAt = kHeaderEnd + ReplayFile::kStartBytes;
 constexpr size_t kChecksumAt = kFramesAt + 3 * ReplayFile::kFrameBytes;
 
@@ -98,7 +102,7 @@ TEST(ReplayFile, ALapComesBackAsItWent)
     const std::optional<LapRecording> back = ReplayFile::Decode(bytes, error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(*back == lap);
-    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x03\x00\x0a\x00" "9.8.7-test", 22), 0);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RAINLAPR\x04\x00\x0a\x00" "9.8.7-test", 22), 0);
 
     // A lap of no frames is a file too.
     LapRecording empty;
@@ -116,11 +120,14 @@ TEST(ReplayFile, KeptFilesOfEveryVersionReadAsTheyWereWritten)
         const char* file;
         const char* game;
         int score;
+        const char* course = LapRecording::kFirstCourse;
+        std::uint64_t digest = LapRecording::kNoDigest;
     };
     const Version versions[] = {
         {"v1.replay", "0.1.0", LapRecording::kUnknownScore},
         {"v2.replay", "0.1.0", LapRecording::kUnknownScore},
         {"v3.replay", "1.0.0", 42},
+        {"v4.replay", "1.0.0", 42, "sweepers", 0xfedcba9876543210u},
     };
     for (const Version& v : versions) {
         SCOPED_TRACE(v.file);
@@ -130,6 +137,8 @@ TEST(ReplayFile, KeptFilesOfEveryVersionReadAsTheyWereWritten)
         ASSERT_TRUE(lap) << error;
         EXPECT_EQ(lap->gameVersion, v.game);
         EXPECT_EQ(lap->score, v.score);
+        EXPECT_EQ(lap->courseId, v.course);
+        EXPECT_EQ(lap->courseDigest, v.digest);
         EXPECT_EQ(lap->start.rainSeed, 12345u);
         EXPECT_FALSE(lap->start.isDay);
         EXPECT_TRUE(lap->start.lampsOn);
@@ -142,7 +151,7 @@ TEST(ReplayFile, KeptFilesOfEveryVersionReadAsTheyWereWritten)
         EXPECT_EQ(lap->frames[2].held, KeyBit(Key::Left) | KeyBit(Key::V));
         EXPECT_EQ(lap->frames[2].move.x, -0.5f);
         EXPECT_EQ(lap->frames[2].cursor, glm::ivec2(410, 290));
-        if (v.score != LapRecording::kUnknownScore) {
+        if (v.file == std::string("v4.replay")) {
             const Bytes again = ReplayFile::Encode(*lap);
             std::ifstream in(testpaths::SourceDir() / "tests/gameplay/replays" / v.file, std::ios::binary);
             EXPECT_EQ(again, Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
@@ -161,9 +170,9 @@ TEST(ReplayFile, OlderLapsMayHoldTheMenusKeysButNeverAPausePress)
     // ignores the keys). A P press it never recorded: it stops the race first.
     Bytes enter = ReplayFile::Encode(SmallLap());
     enter[8] = 2;
-    enter.erase(enter.begin() + kHeaderEnd - 2, enter.begin() + kHeaderEnd);
+    enter.erase(enter.begin() + kScoreAt, enter.begin() + kHeaderEnd);
     Bytes pause = enter;
-    const size_t framesAt = kFramesAt - 2;
+    const size_t framesAt = kFramesAt - (kHeaderEnd - kScoreAt);
     enter[framesAt + 5] |= 0x20; // Enter held and pressed
     enter[framesAt + 7] |= 0x20;
     Reseal(enter);
@@ -198,7 +207,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
         {"empty", [](Bytes& b) { b.clear(); }, "empty file"},
         {"foreign", [](Bytes& b) { b[0] = 0x89; }, "not a Rainlap replay (wrong magic)"},
         {"foreign and short", [](Bytes& b) { b = {'P', 'K'}; }, "not a Rainlap replay (wrong magic)"},
-        {"newer", [](Bytes& b) { b[8] = 4; }, "replay format 4 is newer than this game reads (3)"},
+        {"newer", [](Bytes& b) { b[8] = 5; }, "replay format 5 is newer than this game reads (4)"},
         {"format 0", [](Bytes& b) { b[8] = 0; }, "replay format 0 does not exist"},
         {"long version", [](Bytes& b) { b[10] = 65; }, "a game version of 65 bytes, more than 64"},
         {"absurd frame count", [](Bytes& b) { Put32(b, kFrameCountAt, 0xFFFFFFFFu); },
@@ -235,8 +244,12 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason)
          "frame 0: the pause or its menu's keys, which a lap never holds"},
         {"Enter pressed and held", [](Bytes& b) { b[kFramesAt + 5] |= 0x20; b[kFramesAt + 7] |= 0x20; Reseal(b); },
          "frame 0: the pause or its menu's keys, which a lap never holds"},
-        {"an impossible score", [](Bytes& b) { b[kHeaderEnd - 2] = 0x61; b[kHeaderEnd - 1] = 0xea; Reseal(b); },
+        {"an impossible score", [](Bytes& b) { b[kScoreAt] = 0x61; b[kScoreAt + 1] = 0xea; Reseal(b); },
          "a score of 60001"},
+        // The id names a folder of the player's: nothing but an id's letters.
+        {"a course id that climbs out", [](Bytes& b) { std::memcpy(&b[kCourseAt + 1], "../../x.", 8); Reseal(b); },
+         "a course id that no course can have"},
+        {"a course id past its bytes", [](Bytes& b) { b[kCourseAt] = 200; }, "truncated in the header"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
