@@ -22,6 +22,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     app.add_option("--quality", quality, "how the scene is drawn this time: auto or full")
         ->check(CLI::IsMember({RenderQualityName(RenderQuality::Auto), RenderQualityName(RenderQuality::Full)}));
 
+    std::string course;
+    app.add_option("--course", course, "race this course this time: its id (see --list-courses) or a course file")
+        ->option_text("ID|FILE");
+    bool listCourses = false;
+    app.add_flag("--list-courses", listCourses, "print the courses there are, one a line: id, then name");
+
     std::string replay;
     app.add_option("--replay", replay, "play back a recorded lap, such as best.replay in the data folder")
         ->option_text("FILE");
@@ -47,5 +53,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
         result.quality = ParseRenderQuality(quality);
     if (!replay.empty())
         result.replay = replay;
+    if (!course.empty())
+        result.course = course;
+    result.listCourses = listCourses;
     return result;
 }

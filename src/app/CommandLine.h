@@ -1,13 +1,15 @@
 #pragma once
 // The game's command line: --help and --version answer and end the program;
-// --fullscreen or --windowed and --quality override the settings file for this
-// run only; --replay FILE plays a recorded lap back instead of the player
+// --fullscreen or --windowed, --quality and --course override the settings
+// file for this run only; --list-courses prints the courses and ends the
+// program; --replay FILE plays a recorded lap back instead of the player
 // driving. Anything else is refused with the usage on the error stream.
 #include "render/RenderQuality.h"
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 class CommandLine {
 public:
@@ -24,4 +26,7 @@ public:
     std::optional<RenderQuality> quality;
     // The file named after --replay, not yet read.
     std::optional<std::filesystem::path> replay;
+    // A course's id, or a course file's path, not yet looked up.
+    std::optional<std::string> course;
+    bool listCourses = false;
 };

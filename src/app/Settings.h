@@ -3,12 +3,15 @@
 // settings file reads and writes it, the pause menu changes it.
 #include "render/RenderQuality.h"
 
+#include <string>
+
 struct Settings {
     int musicVolume = 100;   // 0 to 100
     int effectsVolume = 100; // 0 to 100
     bool fullScreen = false;
     RenderQuality quality = RenderQuality::Auto;
     bool ghost = true;       // the best lap's car drawn beside the player's
+    std::string course = "original"; // the id of the course last raced
 
     bool operator==(const Settings&) const = default;
 };

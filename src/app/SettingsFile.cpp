@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "files/TomlFields.h"
+#include "track/CourseId.h"
 
 #include <sstream>
 
@@ -26,7 +27,8 @@ Settings SettingsFile::FromText(std::string_view text, PlayerFile& file)
     fields.Word("quality", {RenderQualityName(RenderQuality::Auto), RenderQualityName(RenderQuality::Full)}, quality);
     settings.quality = static_cast<RenderQuality>(quality);
     fields.Bool("ghost", settings.ghost);
-    fields.ReportUnknown({"music_volume", "effects_volume", "fullscreen", "quality", "ghost"});
+    fields.Text("course", IsCourseId, "a course's id (a-z, 0-9 and -)", settings.course);
+    fields.ReportUnknown({"music_volume", "effects_volume", "fullscreen", "quality", "ghost", "course"});
     return settings;
 }
 
@@ -39,6 +41,7 @@ std::string SettingsFile::ToText(const Settings& settings)
          << "effects_volume = " << settings.effectsVolume << "    # 0 to 100\n"
          << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n'
          << "quality = \"" << RenderQualityName(settings.quality) << "\"        # \"auto\" or \"full\"\n"
-         << "ghost = " << (settings.ghost ? "true" : "false") << '\n';
+         << "ghost = " << (settings.ghost ? "true" : "false") << '\n'
+         << "course = \"" << settings.course << "\"   # the course last raced, by its id\n";
     return text.str();
 }

@@ -143,6 +143,19 @@ void TomlFields::Word(std::string_view key, std::initializer_list<std::string_vi
                                    std::string(*(words.begin() + value)) + "\"");
 }
 
+void TomlFields::Text(std::string_view key, bool (*fits)(std::string_view), std::string_view what,
+                      std::string& value)
+{
+    const toml::node* node = document->table.get(key);
+    if (!node)
+        return;
+    const std::optional<std::string_view> read = node->value_exact<std::string_view>();
+    if (read && fits(*read))
+        value = *read;
+    else
+        file.Report(LineOf(*node), Quoted(key) + " should be " + std::string(what) + "; using \"" + value + "\"");
+}
+
 void TomlFields::Time(std::string_view key, std::int64_t& value)
 {
     const toml::node* node = document->table.get(key);

@@ -22,6 +22,8 @@ public:
     void Bool(std::string_view key, bool& value);
     // One of `words`; `value` becomes its index.
     void Word(std::string_view key, std::initializer_list<std::string_view> words, int& value);
+    // A string that `fits` takes, described to the player as `what`.
+    void Text(std::string_view key, bool (*fits)(std::string_view), std::string_view what, std::string& value);
     // An offset date-time, as seconds since 1970 (UTC).
     void Time(std::string_view key, std::int64_t& value);
     // Reports every key not in `known`.

@@ -1,8 +1,8 @@
 #include "gameplay/LapRecording.h"
 
 #include "gameplay/CameraController.h"
+#include "track/CourseId.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,14 +53,6 @@ bool LapRecording::Frame::operator==(const Frame& other) const
 }
 
 std::string LapRecording::ThisGameVersion() { return RAINLAP_VERSION; }
-
-bool LapRecording::IsCourseId(std::string_view id)
-{
-    if (id.empty() || id.size() > kLongestCourseId || id.front() == '-')
-        return false;
-    return std::all_of(id.begin(), id.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
-}
 
 std::string LapRecording::Problem(bool menuKeysHeld) const
 {

@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class LapRecording {
@@ -54,9 +53,6 @@ public:
 
     // The version of the game that drove the lap, as the build names it.
     static std::string ThisGameVersion();
-    // A course id as files and folders may carry it: 1 to kLongestCourseId
-    // of a-z, 0-9 and '-', not starting with '-'.
-    static bool IsCourseId(std::string_view id);
 
     // The first thing that no lap of this game can hold, as a short phrase; empty
     // when there is none. `menuKeysHeld`: laps kept before the menu's keys were
@@ -82,7 +78,6 @@ public:
     // and carry no digest (kNoDigest).
     static constexpr const char* kFirstCourse = "original";
     static constexpr std::uint64_t kNoDigest = 0;
-    static constexpr std::size_t kLongestCourseId = 32;
     std::string courseId = kFirstCourse;
     std::uint64_t courseDigest = kNoDigest;
     Start start;

@@ -1,6 +1,7 @@
 #include "gameplay/ReplayFile.h"
 
 #include "gameplay/Crc32.h"
+#include "track/CourseId.h"
 
 #include <bit>
 #include <cstring>
@@ -105,7 +106,7 @@ std::string Truncated(const char* section) { return std::string("truncated in th
 
 std::size_t ReplayFile::LargestFile()
 {
-    return kMagicBytes + 2 + 2 + LapRecording::kLongestVersion + 4 + 2 + 1 + LapRecording::kLongestCourseId + 8 +
+    return kMagicBytes + 2 + 2 + LapRecording::kLongestVersion + 4 + 2 + 1 + kLongestCourseId + 8 +
            kStartBytes +
            LapRecording::kMostFrames * kFrameBytes + kChecksumBytes;
 }

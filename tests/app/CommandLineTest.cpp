@@ -30,7 +30,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndEndTheProgram)
 {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.line.exitCode, 0);
-    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--replay", "--version"})
+    for (const char* option :
+         {"--fullscreen", "--windowed", "--quality", "--replay", "--version", "--course", "--list-courses"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -44,7 +45,7 @@ TEST(CommandLineTest, WhatCannotBeUsedIsRefusedWithTheUsage)
 {
     for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
              {"--no-such-option"}, {"--quality", "ultra"}, {"--quality"}, {"--fullscreen", "--windowed"}, {"extra"},
-             {"--replay"}}) {
+             {"--replay"}, {"--course"}}) {
         SCOPED_TRACE(words[0]);
         const Parsed refused = Parse(words);
         EXPECT_EQ(refused.line.exitCode, CommandLine::kRefused);
@@ -60,6 +61,8 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     EXPECT_FALSE(none.line.fullScreen.has_value());
     EXPECT_FALSE(none.line.quality.has_value());
     EXPECT_FALSE(none.line.replay.has_value());
+    EXPECT_FALSE(none.line.course.has_value());
+    EXPECT_FALSE(none.line.listCourses);
 
     const Parsed full = Parse({"--fullscreen", "--quality", "full"});
     EXPECT_FALSE(full.line.exitCode.has_value());
@@ -73,4 +76,9 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     const Parsed replay = Parse({"--replay", "laps/best.replay"});
     EXPECT_FALSE(replay.line.exitCode.has_value());
     EXPECT_EQ(replay.line.replay, std::filesystem::path("laps/best.replay"));
+
+    const Parsed course = Parse({"--course", "sweepers", "--list-courses"});
+    EXPECT_FALSE(course.line.exitCode.has_value());
+    EXPECT_EQ(course.line.course, "sweepers");
+    EXPECT_TRUE(course.line.listCourses);
 }
