@@ -5,7 +5,7 @@
 // (scene set-up), ApplicationUpdate.cpp (game rules), ApplicationRender.cpp
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
 // player's settings), ApplicationFiles.cpp (records, the best lap and
-// screenshots).
+// screenshots), ApplicationCourse.cpp (changing course).
 #include "app/LapBeingKept.h"
 #include "app/OpenGLWindow.h"
 #include "app/PauseMenu.h"
@@ -13,6 +13,8 @@
 #include "app/ReplayInPlay.h"
 #include "app/Settings.h"
 #include "render/RenderScaleController.h"
+#include "track/BuiltInCourses.h"
+#include "track/Course.h"
 
 #include "platform/Window.h"
 
@@ -30,6 +32,7 @@ class FramePicture;
 class FrameTimer;
 class GhostCar;
 class LightSlotProgramSet;
+class LightSlotPrograms;
 class LoadAhead;
 class ObjectGroupRenderer;
 class OpenAssetImportMesh;
@@ -83,6 +86,12 @@ public:
     void CreateStreetLights();
     void CreateRain();
     void CreateCoins();
+    // The parts of the last two that stand on the course, made anew for another course.
+    void StandStreetLights();
+    void LayCoins();
+    // The basic-light program's light-slot sizes, which the rings, the street
+    // lights and the car share; null when that program failed.
+    LightSlotPrograms* BasicLightSizes();
     // The on-screen text, the last drawing step of a frame.
     void RenderHUD();
 
@@ -97,7 +106,7 @@ public:
     // The race's on-screen lines (the coin count, the end screen's), each kept
     // as a picture while it reads the same; made by the scene's first frame,
     // and used when the text's programs are valid.
-    static constexpr int kHudLines = 5;
+    static constexpr int kHudLines = 6;
     std::unique_ptr<TextImage[]> hudLines;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
@@ -148,7 +157,8 @@ public:
     // costs, and would shrink a fast renderer's scene for seconds after start-up.
     static constexpr long kCompilingFrames = 28;
     // The settings as the pause menu shows them: the kept ones with the full
-    // screen and quality in force (the command line's for this run, or F11's).
+    // screen, quality and course in force (the command line's for this run,
+    // or F11's).
     Settings SettingsInForce() const;
     // What the pause menu shows while it is open.
     Settings menuSettings;
@@ -159,10 +169,23 @@ public:
     // Keeps `settings` in the player's settings file.
     void SaveSettings();
 
-    // Reads the player's settings and records from `where` (problems go to
-    // standard error) and puts the command line's choices in force for this
-    // run. Without it nothing is read or kept, as in tests and the benchmark.
-    void UsePlayerFiles(const PlayerPaths& where, const CommandLine& line);
+    // Reads the player's settings from `where`, gathers the courses (the
+    // built-in ones and the player's own), chooses the one to race (see
+    // CourseChoice; `replay` is the lap --replay read from `line.replay`),
+    // reads its records, and puts the command line's choices in force for
+    // this run. Problems go to standard error. False, with one line there,
+    // when the run cannot go on as asked. Without it nothing is read or kept
+    // and the first course is raced, as in tests and the benchmark.
+    bool UsePlayerFiles(const PlayerPaths& where, const CommandLine& line, const LapRecording* replay = nullptr);
+    // The course being raced: what the road, the coins, the rings, the street
+    // lights, the ground and the start's time of day are made from.
+    Course course = OriginalCourse();
+    // Every course the pause menu offers, in its order.
+    std::vector<Course> courses = BuiltInCourses();
+    // Races `next` from its start from now on: what stands on the course is
+    // made anew (and what stood on the old one let go), its records read, and
+    // a new race begins. Before the scene is set up, only chooses it.
+    void ChangeCourse(const Course& next);
     // Full screen from the first frame: the setting, or the command line's word.
     bool startFullScreen = false;
     PlayerFiles files;
@@ -174,6 +197,9 @@ public:
     // Switches to day or night, the sun's level and the street lamps with it;
     // nothing when it is so already.
     void SetDay(bool day);
+    // Back to the start line with every coin in place and a new lap under
+    // way. Day or night stays as it is.
+    void RestartRace();
 
     // `--replay`: the lap and its playback.
     ReplayInPlay replay;

@@ -28,6 +28,8 @@ void Application::RecordLap()
     if (driven) {
         recorded = driven->TakeLap();
         recorded->score = score;
+        recorded->courseId = course.id;
+        recorded->courseDigest = course.digest;
     }
     lap.outcome = files.FinishLap(score, now, std::move(recorded));
 }

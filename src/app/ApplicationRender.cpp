@@ -72,9 +72,12 @@ const HudBlock kHudBlocks[] = {
 // Under the end screen: the best score kept, "%d" taking it, and whether this lap made it.
 const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {{1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}}};
 const char* const kNewBestFormat = "Best: %d   New best!";
-// The race's lines kept as pictures: the four above, then the best line.
+// Under the best: the course's name.
+const HudBlock kCourseBlock = {"%s", 130, 582, 34, {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}}};
+// The race's lines kept as pictures: the four above, then the best line and the course's.
 constexpr int kBestLine = 4;
-static_assert(std::size(kHudBlocks) + 1 == Application::kHudLines);
+constexpr int kCourseLine = 5;
+static_assert(std::size(kHudBlocks) + 2 == Application::kHudLines);
 
 // The pause menu, under the coin count: its title, one line per item (label
 // left, value right, the chosen one marked and in another colour), and the
@@ -84,9 +87,9 @@ const HudBlock kPausedTitle = {"Paused", 255, 160, 80, {{1.0f, 0.45f, 0.85f, 1.0
 constexpr int kMenuLabelX = 230;
 constexpr int kMenuValueX = 500;
 constexpr int kMenuMarkX = 195;
-constexpr int kMenuFirstBelowTop = 215;
-constexpr int kMenuLineStep = 40;
-constexpr int kMenuSize = 34;
+constexpr int kMenuFirstBelowTop = 205;
+constexpr int kMenuLineStep = 34;
+constexpr int kMenuSize = 30;
 const TextStyle kMenuStyle = {{1.0f, 1.0f, 1.0f, 1.0f}, 0.04f, 8, {0.1f, 0.1f, 0.35f, 1.0f}};
 const TextStyle kMenuChosenStyle = {{1.0f, 0.9f, 0.1f, 1.0f}, 0.04f, 8, {0.5f, 0.1f, 0.05f, 1.0f}};
 constexpr int kHelpX = 150;
@@ -115,7 +118,7 @@ void RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu,
         if (chosen)
             font.Print(">", kMenuMarkX, y, kMenuSize);
         font.Print(PauseMenu::Label(item), kMenuLabelX, y, kMenuSize);
-        font.Print(PauseMenu::ValueOf(item, settings).data(), kMenuValueX, y, kMenuSize);
+        font.Print(menu.ValueOf(item, settings).data(), kMenuValueX, y, kMenuSize);
     }
     UseStyle(text, kHelpStyle);
     int y = height - kHelpFirstBelowTop;
@@ -192,19 +195,21 @@ void Application::Render()
 
     rain->Render(modelView, *camera);
 
-    main.Use();
-    modelView.Push();
-    const float end = path->TotalLength();
-    const glm::vec3 tangent = glm::normalize(path->TangentAt(end));
-    modelView.Translate(path->PointAt(end, glm::vec2(0.0f)));
-    const float turn = glm::orientedAngle(glm::vec2(tangent.x, tangent.z), glm::vec2(1.0f, 0.0f));
-    modelView.Rotate(glm::vec3(0.0f, 1.0f, 0.0f), turn);
-    modelView.Scale(glm::vec3(1.0f));
-    main.SetUniform("matrices.modelViewMatrix", modelView.Top());
-    main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
-    CurrentGLState().Apply(DrawState::Opaque());
-    finishLineModel->Draw();
-    modelView.Pop();
+    if (course.finishArch) {
+        main.Use();
+        modelView.Push();
+        const float end = path->TotalLength();
+        const glm::vec3 tangent = glm::normalize(path->TangentAt(end));
+        modelView.Translate(path->PointAt(end, glm::vec2(0.0f)));
+        const float turn = glm::orientedAngle(glm::vec2(tangent.x, tangent.z), glm::vec2(1.0f, 0.0f));
+        modelView.Rotate(glm::vec3(0.0f, 1.0f, 0.0f), turn);
+        modelView.Scale(glm::vec3(1.0f));
+        main.SetUniform("matrices.modelViewMatrix", modelView.Top());
+        main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+        CurrentGLState().Apply(DrawState::Opaque());
+        finishLineModel->Draw();
+        modelView.Pop();
+    }
 
     if (sceneScaler)
         sceneScaler->EndScene();
@@ -255,10 +260,8 @@ void Application::RenderHUD()
     // pictures would need the outline compiled a second time for their target
     // and only delay it; a program without both stages, whose pictures would
     // stay empty; a driver that would not render into the texture).
-    const auto line = [&](int index, const HudBlock& block, const char* format, int number) {
+    const auto line = [&](int index, const HudBlock& block, const char* text) {
         const int y = height - block.belowTop;
-        char text[TextFont::kMaxFormatted + 1];
-        std::snprintf(text, sizeof text, format, number);
         if (keep && hudLines[index].Holds(text, block.size)) {
             hudLines[index].Draw(image, camera->orthographic, block.x, y);
             return;
@@ -276,10 +279,17 @@ void Application::RenderHUD()
     // The pause menu takes the end screen's place while it shows.
     const bool endScreen = finished && !paused;
     const int shown = endScreen ? 4 : 1;
-    for (int i = 0; i < shown; ++i)
-        line(i, kHudBlocks[i], kHudBlocks[i].format, collected);
-    if (endScreen)
-        line(kBestLine, kBestBlock, lap.outcome.newBest ? kNewBestFormat : kBestBlock.format, lap.outcome.best);
+    char text[TextFont::kMaxFormatted + 1];
+    for (int i = 0; i < shown; ++i) {
+        std::snprintf(text, sizeof text, kHudBlocks[i].format, collected);
+        line(i, kHudBlocks[i], text);
+    }
+    if (endScreen) {
+        std::snprintf(text, sizeof text, lap.outcome.newBest ? kNewBestFormat : kBestBlock.format, lap.outcome.best);
+        line(kBestLine, kBestBlock, text);
+        std::snprintf(text, sizeof text, kCourseBlock.format, course.name.c_str());
+        line(kCourseLine, kCourseBlock, text);
+    }
     if (paused) {
         // Shown while nothing moves, and changed by each key: printed straight on.
         outline.Use();

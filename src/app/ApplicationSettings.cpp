@@ -6,11 +6,13 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommandLine.h"
+#include "app/CourseChoice.h"
+#include "track/CourseCatalogue.h"
 
 #include <iostream>
 #include <utility>
 
-void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& line)
+bool Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& line, const LapRecording* replay)
 {
     files.paths = where;
     if (!where.Complete())
@@ -21,10 +23,28 @@ void Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& li
         files.settingsFile = std::make_unique<SettingsFile>(where.SettingsFile(), std::cerr);
         settings = files.settingsFile->Read();
     }
+    const CourseCatalogue catalogue(where.dataDir.empty() ? std::filesystem::path() : where.CoursesDir(), std::cerr);
+    courses.clear();
+    for (const CatalogueEntry& entry : catalogue.Entries())
+        courses.push_back(entry.course);
+    const std::string replayName = line.replay ? line.replay->string() : std::string();
+    const CourseChoice choice = CourseChoice::Make(courses, line.course, replay, replayName, settings.course);
+    if (!choice.course) {
+        std::cerr << "rainlap: " << choice.refusal << std::endl;
+        return false;
+    }
+    if (!choice.notice.empty())
+        std::cerr << "rainlap: " << choice.notice << std::endl;
+    // A course file named on the command line is raced this time only, but
+    // the menu may come back to it within the run.
+    if (choice.fromFile)
+        courses.push_back(*choice.course);
+    course = *choice.course;
     // A replay leaves the best lap alone: it neither shows it nor replaces it.
-    files.OpenCourse(PlayerFiles::kFirstCourse, !line.replay, std::cerr);
+    files.OpenCourse(course.id, !line.replay, std::cerr);
     quality = line.quality.value_or(settings.quality);
     startFullScreen = line.fullScreen.value_or(settings.fullScreen);
+    return true;
 }
 
 Settings Application::SettingsInForce() const
@@ -32,6 +52,7 @@ Settings Application::SettingsInForce() const
     Settings inForce = settings;
     inForce.fullScreen = window.HasWindow() ? window.IsFullScreen() : startFullScreen;
     inForce.quality = quality;
+    inForce.course = course.id;
     return inForce;
 }
 
@@ -52,6 +73,15 @@ void Application::ChangeSettings(const Settings& before, const Settings& after)
         settings.quality = quality = after.quality;
     if (after.ghost != before.ghost)
         settings.ghost = after.ghost;
+    if (after.course != before.course) {
+        for (const Course& offered : courses) {
+            if (offered.id == after.course) {
+                settings.course = after.course;
+                ChangeCourse(offered);
+                break;
+            }
+        }
+    }
     SaveSettings();
 }
 

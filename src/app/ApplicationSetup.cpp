@@ -26,7 +26,7 @@
 #include "scenery/RectangleShape.h"
 #include "scenery/Terrain.h"
 #include "scenery/TorusMesh.h"
-#include "track/CourseLayout.h"
+#include "track/CourseBuilder.h"
 #include "track/Track.h"
 
 #include <GL/glew.h>
@@ -151,12 +151,8 @@ void Application::Initialise()
     player = std::make_shared<PlayerController>(path, carModel, (*programs)[6], rain);
     // The street lights, the rings and the car share the basic-light program's
     // sizes; at night each is reached by a lamp or two of the sixteen.
-    if ((*programs)[6]->Valid()) {
-        LightSlotPrograms& lit = sizedPrograms->For(GameProgram(kPrograms[6]));
-        floaties->LightBySlots(lit);
-        streetLights->LightBySlots(lit);
-        player->LightBySlots(lit);
-    }
+    if (LightSlotPrograms* lit = BasicLightSizes())
+        player->LightBySlots(*lit);
     // Built here, not at its first frame: a broken ghost program is reported
     // with the others at start-up instead of stopping a race with a dialog.
     ghost = std::make_unique<GhostCar>(path, carModel);
@@ -164,6 +160,7 @@ void Application::Initialise()
 
     cameraController = std::make_shared<CameraController>(player, camera);
     camera->SetPose(path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    SetDay(!course.startsAtNight);
 
     audio->SetVolumes(settings.musicVolume, settings.effectsVolume);
     audio->Initialise();
@@ -199,12 +196,18 @@ void Application::CreateTerrain()
     // size would fail again, each with its own dialog in the middle of the race.
     if ((*programs)[5]->Valid())
         terrain->LightByChunks(2, sizedPrograms->For(GameProgram(kPrograms[5])));
+    terrain->Cover(course.ground);
+}
+
+LightSlotPrograms* Application::BasicLightSizes()
+{
+    return (*programs)[6]->Valid() ? &sizedPrograms->For(GameProgram(kPrograms[6])) : nullptr;
 }
 
 void Application::CreateTrack()
 {
     auto road = LoadTexture(kRoad, loadAhead.get());
-    path = BuildCoursePath();
+    path = BuildPath(course);
     const std::vector<std::shared_ptr<PathSegment>> segments = path->segments;
     track = std::make_shared<Track>(segments, 8.0f, road, (*programs)[2]);
     // About 16 triangles is a few metres of road: a lamp's reach covers a few runs.
@@ -216,23 +219,34 @@ void Application::CreateFloaties()
 {
     auto mesh = CreateTorusMesh(4.0f, 6.0f);
     auto texture = LoadTexture(kFloaty, loadAhead.get());
-    floaties = std::make_shared<ObjectGroupRenderer>((*programs)[6], mesh, nullptr, texture, FloatyTransforms(*path),
-                                                     DrawTexturedMesh);
+    floaties = std::make_shared<ObjectGroupRenderer>((*programs)[6], mesh, nullptr, texture,
+                                                     FloatyTransforms(*path, course.rings), DrawTexturedMesh);
+    if (LightSlotPrograms* lit = BasicLightSizes())
+        floaties->LightBySlots(*lit);
 }
 
 void Application::CreateStreetLights()
 {
     LoadModel(*streetLightModel, kStreetLightModel, 8.0f, 0.0f, 0.0f, 0.0f, loadAhead.get());
+    StandStreetLights();
+}
+
+void Application::StandStreetLights()
+{
     const PointLight lampTemplate = StreetLampTemplate();
-    const StreetLightLayout layout = PlaceStreetLights(*path);
+    const StreetLightLayout layout = PlaceStreetLights(*path, course.streetLights);
     for (const glm::vec3& position : layout.lampPositions) {
         auto lamp = std::make_shared<PointLight>(lampTemplate);
         lamp->position = position;
+        // Lit if the night has come already (the set-up starts by day).
+        lamp->isOn = isDay ? 0 : 1;
         streetLamps.push_back(lamp);
         AddLight(lamp);
     }
     streetLights = std::make_shared<ObjectGroupRenderer>((*programs)[6], nullptr, streetLightModel, nullptr,
                                                          layout.transforms, DrawModel);
+    if (LightSlotPrograms* lit = BasicLightSizes())
+        streetLights->LightBySlots(*lit);
 }
 
 void Application::CreateRain()
@@ -260,5 +274,10 @@ void Application::CreateRain()
 void Application::CreateCoins()
 {
     LoadModel(*coinModel, kCoinModel, 0.7f, kQuarterTurn, 0.0f, 0.0f, loadAhead.get());
-    coins = std::make_shared<CoinController>(coinModel, path, CoinPlacements(), player, (*programs)[3]);
+    LayCoins();
+}
+
+void Application::LayCoins()
+{
+    coins = std::make_shared<CoinController>(coinModel, path, course.coins, player, (*programs)[3]);
 }

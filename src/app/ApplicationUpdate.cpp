@@ -43,29 +43,6 @@ void SwitchDayAndNightOnKey(Application& app)
         app.SetDay(!app.isDay);
 }
 
-// Back to the start line with every coin in place. Day or night stays as it is.
-void RestartRace(Application& app)
-{
-    if (app.player) {
-        PlayerController& car = *app.player;
-        car.distance = kRestartDistance;
-        car.lateralOffset = 0.0f;
-        // The eye just above the centre line, looking ahead along the car's
-        // heading, until the next update recomputes the follow pose; the free
-        // view starts from here.
-        const glm::vec3 raised = car.centre + glm::vec3(0.0f, 2.0f, 0.0f);
-        if (app.cameraController)
-            app.cameraController->smoothedPosition = raised;
-        if (app.camera)
-            app.camera->SetPose(raised, raised + car.forward, glm::vec3(0.0f, 1.0f, 0.0f));
-    }
-    if (app.coins)
-        app.coins->Reset();
-    app.finished = false;
-    app.lap.ms = 0.0;
-    app.lap.recorder.reset();
-}
-
 // The menu's keys in this frame, in a fixed order; several may come in one frame.
 void RunPauseMenu(Application& app)
 {
@@ -112,6 +89,28 @@ void DriveInSteps(Application& app, float frameMs)
 
 } // namespace
 
+void Application::RestartRace()
+{
+    if (player) {
+        PlayerController& car = *player;
+        car.distance = kRestartDistance;
+        car.lateralOffset = 0.0f;
+        // The eye just above the centre line, looking ahead along the car's
+        // heading, until the next update recomputes the follow pose; the free
+        // view starts from here.
+        const glm::vec3 raised = car.centre + glm::vec3(0.0f, 2.0f, 0.0f);
+        if (cameraController)
+            cameraController->smoothedPosition = raised;
+        if (camera)
+            camera->SetPose(raised, raised + car.forward, glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    if (coins)
+        coins->Reset();
+    finished = false;
+    lap.ms = 0.0;
+    lap.recorder.reset();
+}
+
 void Application::SetDay(bool day)
 {
     if (day == isDay)
@@ -149,7 +148,7 @@ void Application::Advance()
     if (replay.playback->PlayerAsks(platform::Key::R) && finished) {
         LapRecording again = replay.playback->Lap();
         replay.playback.reset(); // the player's keys are in use again before the next playback takes them
-        RestartRace(*this);
+        RestartRace();
         StartReplay(std::move(again));
         return;
     }
@@ -184,6 +183,9 @@ void Application::Update()
     if (!replay.playback && platform::TakeKeyPress(platform::Key::P)) {
         paused = true;
         menuSettings = SettingsInForce();
+        pauseMenu.courses.clear();
+        for (const Course& offered : courses)
+            pauseMenu.courses.push_back({offered.id, offered.name});
         pauseMenu.Open();
         return;
     }
@@ -191,7 +193,7 @@ void Application::Update()
     if (finished) {
         // The end screen: only the restart key counts, not even the sound system is updated.
         if (platform::IsKeyDown(platform::Key::R))
-            RestartRace(*this);
+            RestartRace();
         return;
     }
 

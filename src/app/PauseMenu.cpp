@@ -55,9 +55,13 @@ PauseMenu::Outcome PauseMenu::Handle(Press press, Settings& settings)
     case Press::Act:
         if (selected == Item::Resume)
             return Outcome::Resume;
+        if (selected == Item::Course)
+            return StepCourse(1, settings) ? Outcome::Changed : Outcome::None;
         return Toggle(selected, settings) ? Outcome::Changed : Outcome::None;
     case Press::Left:
     case Press::Right: {
+        if (selected == Item::Course)
+            return StepCourse(press == Press::Right ? 1 : -1, settings) ? Outcome::Changed : Outcome::None;
         int* volume = selected == Item::MusicVolume     ? &settings.musicVolume
                       : selected == Item::EffectsVolume ? &settings.effectsVolume
                                                         : nullptr;
@@ -71,9 +75,24 @@ PauseMenu::Outcome PauseMenu::Handle(Press press, Settings& settings)
     return Outcome::None;
 }
 
+bool PauseMenu::StepCourse(int by, Settings& settings) const
+{
+    const int n = static_cast<int>(courses.size());
+    int at = 0;
+    while (at < n && courses[at].id != settings.course)
+        ++at;
+    // A course not in the list (there is none such while the game runs) steps from the first.
+    const int next = at == n ? 0 : ((at + by) % n + n) % n;
+    if (n == 0 || courses[next].id == settings.course)
+        return false;
+    settings.course = courses[next].id;
+    return true;
+}
+
 const char* PauseMenu::Label(Item item)
 {
     switch (item) {
+    case Item::Course: return "Course";
     case Item::MusicVolume: return "Music volume";
     case Item::EffectsVolume: return "Effects volume";
     case Item::Quality: return "Quality";
@@ -83,10 +102,19 @@ const char* PauseMenu::Label(Item item)
     }
 }
 
-PauseMenu::Value PauseMenu::ValueOf(Item item, const Settings& settings)
+PauseMenu::Value PauseMenu::ValueOf(Item item, const Settings& settings) const
 {
     Value value{};
     switch (item) {
+    case Item::Course: {
+        const char* name = settings.course.c_str();
+        for (const CourseChoice& course : courses) {
+            if (course.id == settings.course)
+                name = course.name.c_str();
+        }
+        std::snprintf(value.data(), value.size(), "%s", name);
+        break;
+    }
     case Item::MusicVolume:
         std::snprintf(value.data(), value.size(), "%d", settings.musicVolume);
         break;

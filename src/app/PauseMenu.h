@@ -6,10 +6,12 @@
 #include "app/Settings.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 class PauseMenu {
 public:
-    enum class Item { MusicVolume, EffectsVolume, Quality, FullScreen, Ghost, Resume, Count };
+    enum class Item { MusicVolume, EffectsVolume, Quality, FullScreen, Ghost, Course, Resume, Count };
     static constexpr int kItemCount = static_cast<int>(Item::Count);
 
     // The menu's keys: Up and Down choose a line, Left and Right change it, Act
@@ -21,6 +23,13 @@ public:
     // A volume moves by this much a press, from one multiple of it to the next.
     static constexpr int kVolumeStep = 10;
 
+    // The courses the Course line goes through, in order, by id and name.
+    struct CourseChoice {
+        std::string id;
+        std::string name;
+    };
+    std::vector<CourseChoice> courses;
+
     // Each pause starts on Resume, so Enter alone takes the player back.
     void Open() { selected = Item::Resume; }
     // Changed when `settings` now differs from before the press.
@@ -28,14 +37,18 @@ public:
     Item Selected() const { return selected; }
 
     static const char* Label(Item item);
-    // The setting's value as shown beside its label ("70", "auto", "on"); empty for Resume.
-    using Value = std::array<char, 8>;
-    static Value ValueOf(Item item, const Settings& settings);
+    // The setting's value as shown beside its label ("70", "auto", "on", the
+    // course's name); empty for Resume.
+    using Value = std::array<char, 48>;
+    Value ValueOf(Item item, const Settings& settings) const;
 
     // The keys and controller buttons the game knows, shown under the menu.
     static constexpr int kHelpLines = 6;
     static const std::array<const char*, kHelpLines>& Help();
 
 private:
+    // Onto the next course in the list (or the one before): false when there is no other.
+    bool StepCourse(int by, Settings& settings) const;
+
     Item selected = Item::Resume;
 };

@@ -11,6 +11,7 @@
 // the lock in time keeps nothing of that lap and says so in one line.
 #include "files/Records.h"
 #include "gameplay/LapRecording.h"
+#include "track/Course.h"
 
 #include <chrono>
 #include <filesystem>
@@ -20,7 +21,7 @@
 class LapKeeper {
 public:
     static constexpr std::chrono::milliseconds kLockWait{3000};
-    static constexpr int kMostCoins = 61;
+    static constexpr int kMostCoins = static_cast<int>(Course::kMostCoins);
 
     LapKeeper(std::filesystem::path dataDir, std::ostream& report, std::chrono::milliseconds lockWait = kLockWait);
 

@@ -1,16 +1,18 @@
 #pragma once
 // The player's records file, records.toml:
-//   best_score = 0..61 (the coins on the course), laps_finished = 0 or more,
+//   best_score = 0 to the most coins a course may hold, laps_finished = 0 or more,
 //   best_made_at = an offset date-time
 // Whatever cannot be used is reported (file and line) and left at its default.
 #include "files/PlayerFile.h"
 #include "files/Records.h"
+#include "track/Course.h"
 
 #include <string>
 
 class RecordsFile {
 public:
-    static constexpr int kMostCoins = 61;
+    // The most coins any course holds: a best beyond it is no lap's.
+    static constexpr int kMostCoins = static_cast<int>(Course::kMostCoins);
 
     RecordsFile(std::filesystem::path path, std::ostream& report) : file(std::move(path), report) {}
 

@@ -40,6 +40,13 @@ GhostCar::GhostCar(std::shared_ptr<Path> coursePath, OpenAssetImportMesh* carMod
 
 GhostCar::~GhostCar() = default;
 
+void GhostCar::FollowCourse(std::shared_ptr<Path> coursePath)
+{
+    path = std::move(coursePath);
+    followed.reset();
+    lap.reset();
+}
+
 void GhostCar::Render(const std::shared_ptr<const LapRecording>& best, double lapMs, const glm::vec3& car,
                       const glm::mat4& view, const Camera& camera)
 {

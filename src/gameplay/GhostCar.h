@@ -29,6 +29,8 @@ public:
     // Loads the ghost's program; a program that does not build has been
     // reported, and the ghost is then never drawn.
     GhostCar(std::shared_ptr<Path> path, OpenAssetImportMesh* model);
+    // Drives its laps on `path` from now on; the lap followed is worked out anew.
+    void FollowCourse(std::shared_ptr<Path> coursePath);
     ~GhostCar();
     GhostCar(const GhostCar&) = delete;
     GhostCar& operator=(const GhostCar&) = delete;

@@ -106,6 +106,11 @@ void PlayerController::Update(float frameTimeMs)
     SwitchLampsOnKey();
 
     distance += dt * speed;
+    PlaceOnPath();
+}
+
+void PlayerController::PlaceOnPath()
+{
     if (!path)
         return;
     centre = path->PointAt(distance, glm::vec2(0.0f));

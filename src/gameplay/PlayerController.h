@@ -49,6 +49,10 @@ public:
     void CreateLamps();
     // frameTimeMs: the duration of the last frame in milliseconds.
     void Update(float frameTimeMs);
+    // Where the car, its heading, its lamps and the rain stand at `distance`
+    // and `lateralOffset` on the path: the end of every update, and the start
+    // on a new road.
+    void PlaceOnPath();
     void Render(MatrixStack& stack, const Camera& camera);
     // From now on the car is drawn with a size of `sizes` (the sizes of
     // `program`'s description) for the lights that reach it.

@@ -9,17 +9,23 @@
 #include "render/ShaderProgram.h"
 
 Terrain::Terrain(std::shared_ptr<Mesh> groundMesh, std::shared_ptr<CTexture> map,
-                 const std::vector<TerrainLayer>& layers, float factor, ShaderProgram* terrainProgram)
-    : mesh(std::move(groundMesh)), terrainMap(std::move(map)), mapFactor(factor), program(terrainProgram)
+                 const std::vector<TerrainLayer>& given, float factor, ShaderProgram* terrainProgram)
+    : mesh(std::move(groundMesh)), terrainMap(std::move(map)), mapFactor(factor), program(terrainProgram),
+      layers(given)
 {
-    if (layers.size() > 0) {
-        texture1 = layers[0].texture;
-        terrainFactor1 = layers[0].tilingFactor;
-    }
-    if (layers.size() > 1) {
-        texture2 = layers[1].texture;
-        terrainFactor2 = layers[1].tilingFactor;
-    }
+    Cover(Ground::Meadow);
+}
+
+void Terrain::Cover(Ground ground)
+{
+    const auto use = [this](std::shared_ptr<CTexture>& texture, float& factor, size_t layer) {
+        if (layer < layers.size()) {
+            texture = layers[layer].texture;
+            factor = layers[layer].tilingFactor;
+        }
+    };
+    use(texture1, terrainFactor1, ground == Ground::Dirt ? 1 : 0);
+    use(texture2, terrainFactor2, ground == Ground::Grass ? 0 : 1);
 }
 
 void Terrain::LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms)

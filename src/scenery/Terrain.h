@@ -2,7 +2,8 @@
 // The ground: one flat square under the course, drawn 0.1 units below y = 0 so
 // the road never fights it for depth. Two ground textures, each tiled at its
 // own factor, are mixed by a blend map (tiled at the map factor) in the terrain
-// program and lit by every light of the scene. Nothing changes after creation.
+// program and lit by every light of the scene. A course may cover the ground
+// with one of the two alone (Cover); nothing else changes after creation.
 //
 // Lit by chunks (LightByChunks; the mesh made by CreateTiledPlaneMesh), the
 // ground is drawn as runs of tiles (LitMeshChunks): tiles outside the view are
@@ -10,6 +11,7 @@
 #include "lighting/LightSlotPrograms.h"
 #include "lighting/LitMeshChunks.h"
 #include "scenery/TerrainLayer.h"
+#include "track/Course.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -38,6 +40,9 @@ public:
     // with `chunkPrograms` built from the terrain's stages (kept by a
     // LightSlotProgramSet that outlives the terrain).
     void LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms);
+    // The blend of the first two layers (Meadow), or the first (Grass) or the
+    // second (Dirt) alone, each at its own tiling.
+    void Cover(Ground ground);
 
     // Declared so that destruction lets go of texture2, texture1, the map, then the mesh.
     std::shared_ptr<Mesh> mesh;
@@ -50,6 +55,8 @@ public:
     ShaderProgram* program = nullptr; // not owned
     LightSlotPrograms* slotPrograms = nullptr; // not owned; with the chunks, only when lit by chunks
     std::unique_ptr<LitMeshChunks> chunks;
+    // The layers given at creation, which Cover chooses from.
+    std::vector<TerrainLayer> layers;
 
 private:
     void SetUniforms(const ShaderProgram& target, const glm::mat4& modelView, const Camera& camera) const;

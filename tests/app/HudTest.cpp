@@ -165,7 +165,7 @@ TEST_F(HudTest, ThePauseMenuFitsTheFrameBelowTheCountAndEachLineShowsItsOwnState
 {
     const Picture race = Hud(3, false);
     const Picture paused = Hud(3, false, kH, {18, false}, true);
-    EXPECT_GT(LitPixels(paused), 4 * LitPixels(race)) << "a title, six lines and the keys";
+    EXPECT_GT(LitPixels(paused), 4 * LitPixels(race)) << "a title, seven lines and the keys";
     // The count stays as it was; everything else lies inside the frame, off its edges.
     const auto added = RowsThatDiffer(race, paused);
     ASSERT_FALSE(added.empty());
@@ -194,7 +194,7 @@ TEST_F(HudTest, ThePauseMenuFitsTheFrameBelowTheCountAndEachLineShowsItsOwnState
     ASSERT_EQ(choiceRows.size(), 2u);
     EXPECT_LT(choiceRows[0].first, volumeRows[0].second) << "music is the first line";
     EXPECT_GT(choiceRows[0].second, volumeRows[0].first);
-    EXPECT_GT(choiceRows[1].first, choiceRows[0].second + 4 * 30) << "resume is the sixth line, five below";
+    EXPECT_GT(choiceRows[1].first, choiceRows[0].second + 5 * 26) << "resume is the seventh line, six below";
     EXPECT_LT(choiceRows[1].second, kH - 6 * 20) << "and above the list of keys";
 }
 

@@ -41,7 +41,7 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
     const Case cases[] = {
         {"opens on resume", start, {}, start, Item::Resume, Outcome::None},
         {"down wraps to the first line", start, {D}, start, Item::MusicVolume, Outcome::None},
-        {"up goes to the line above", start, {U}, start, Item::Ghost, Outcome::None},
+        {"up goes to the line above", start, {U}, start, Item::Course, Outcome::None},
         {"music down a step", start, {D, L}, With(40, 50), Item::MusicVolume, Outcome::Changed},
         {"effects up two steps", start, {D, D, R, R}, With(50, 70), Item::EffectsVolume, Outcome::Changed},
         {"volume stops at 100", With(90, 50), {D, R, R}, With(100, 50), Item::MusicVolume, Outcome::None},
@@ -49,11 +49,11 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
         {"an odd volume goes onto the steps, up", With(55, 50), {D, R}, With(60, 50), Item::MusicVolume, Outcome::Changed},
         {"an odd volume goes onto the steps, down", With(55, 50), {D, L}, With(50, 50), Item::MusicVolume, Outcome::Changed},
         {"Enter leaves a volume alone", start, {D, A}, start, Item::MusicVolume, Outcome::None},
-        {"quality by Right", start, {U, U, U, R}, With(50, 50, RenderQuality::Full), Item::Quality, Outcome::Changed},
-        {"quality by Left and back by Enter", start, {U, U, U, L, A}, start, Item::Quality, Outcome::Changed},
-        {"full screen by Enter", start, {U, U, A}, With(50, 50, RenderQuality::Auto, true), Item::FullScreen,
+        {"quality by Right", start, {U, U, U, U, R}, With(50, 50, RenderQuality::Full), Item::Quality, Outcome::Changed},
+        {"quality by Left and back by Enter", start, {U, U, U, U, L, A}, start, Item::Quality, Outcome::Changed},
+        {"full screen by Enter", start, {U, U, U, A}, With(50, 50, RenderQuality::Auto, true), Item::FullScreen,
          Outcome::Changed},
-        {"ghost off by Left", start, {U, L}, With(50, 50, RenderQuality::Auto, false, false), Item::Ghost,
+        {"ghost off by Left", start, {U, U, L}, With(50, 50, RenderQuality::Auto, false, false), Item::Ghost,
          Outcome::Changed},
         {"Left and Right on resume change nothing", start, {L, R}, start, Item::Resume, Outcome::None},
         {"Enter on resume resumes", start, {U, D, A}, start, Item::Resume, Outcome::Resume},
@@ -91,11 +91,44 @@ TEST(PauseMenu, ValuesShowEachSettingAsItStands)
         const char* values[PauseMenu::kItemCount];
     };
     const Case cases[] = {
-        {With(70, 0, RenderQuality::Full, true, false), {"70", "0", "full", "on", "off", ""}},
-        {With(100, 5, RenderQuality::Auto, false, true), {"100", "5", "auto", "off", "on", ""}},
+        {With(70, 0, RenderQuality::Full, true, false), {"70", "0", "full", "on", "off", "Dusk Loop", ""}},
+        {With(100, 5, RenderQuality::Auto, false, true), {"100", "5", "auto", "off", "on", "Dusk Loop", ""}},
     };
+    PauseMenu menu;
+    menu.courses = {{"original", "Dusk Loop"}, {"sweepers", "Long Sweepers"}};
     for (const Case& c : cases) {
         for (int i = 0; i < PauseMenu::kItemCount; ++i)
-            EXPECT_EQ(std::string(PauseMenu::ValueOf(static_cast<Item>(i), c.settings).data()), c.values[i]);
+            EXPECT_EQ(std::string(menu.ValueOf(static_cast<Item>(i), c.settings).data()), c.values[i]);
     }
+}
+
+TEST(PauseMenu, TheCourseLineGoesRoundTheCoursesBothWays)
+{
+    PauseMenu menu;
+    menu.courses = {{"original", "Dusk Loop"}, {"sweepers", "Long Sweepers"}, {"chicanes", "Chicane Weave"}};
+    menu.Open();
+    Settings settings;
+    menu.Handle(Press::Up, settings);
+    ASSERT_EQ(menu.Selected(), Item::Course);
+    struct Step {
+        Press press;
+        const char* course;
+    };
+    // Right, Enter and Left as a player would press them, wrapping at both ends.
+    const Step steps[] = {{R, "sweepers"}, {A, "chicanes"}, {R, "original"}, {L, "chicanes"}, {L, "sweepers"}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(menu.Handle(step.press, settings), Outcome::Changed);
+        EXPECT_EQ(settings.course, step.course);
+    }
+    EXPECT_EQ(std::string(menu.ValueOf(Item::Course, settings).data()), "Long Sweepers");
+
+    // One course only: nothing to change to. An id not in the list (a course
+    // file gone since) steps onto the first course.
+    menu.courses.resize(1);
+    settings.course = "original";
+    EXPECT_EQ(menu.Handle(R, settings), Outcome::None);
+    settings.course = "gone";
+    EXPECT_EQ(std::string(menu.ValueOf(Item::Course, settings).data()), "gone");
+    EXPECT_EQ(menu.Handle(L, settings), Outcome::Changed);
+    EXPECT_EQ(settings.course, "original");
 }

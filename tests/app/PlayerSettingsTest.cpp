@@ -106,9 +106,9 @@ TEST_F(PlayerSettings, OnlyWhatThePlayerChangesIsKept)
         {"--windowed over full screen, a volume changed", "fullscreen = true\n", {"--windowed"},
          RenderQuality::Auto, false, {Key::Down, Key::Left}, "music_volume = 40 fullscreen = true"},
         {"--fullscreen, the ghost turned off", "fullscreen = false\n", {"--fullscreen"}, RenderQuality::Auto, true,
-         {Key::Up, Key::Right}, "music_volume = 50 fullscreen = false ghost = false"},
+         {Key::Up, Key::Up, Key::Right}, "music_volume = 50 fullscreen = false ghost = false"},
         {"--windowed, then quality changed in the menu", "quality = \"auto\"\nfullscreen = true\n", {"--windowed"},
-         RenderQuality::Auto, false, {Key::Up, Key::Up, Key::Up, Key::Right},
+         RenderQuality::Auto, false, {Key::Up, Key::Up, Key::Up, Key::Up, Key::Right},
          "quality = \"full\" fullscreen = true music_volume = 50"},
     };
     for (const Case& c : cases) {

@@ -59,7 +59,7 @@ TEST(LapKeeper, ABestLapIsNeverReplacedByALesserOneWhateverTheRecordsSay)
     };
     const Case cases[] = {
         {"records garbled by a hand edit", "best_score = = 3\n", true},
-        {"a best out of range", "best_score = 99\nlaps_finished = 4\n", false},
+        {"a best out of range", "best_score = 501\nlaps_finished = 4\n", false},
         {"a best lower than the lap's (the records write failed)", "best_score = 10\nlaps_finished = 4\n", false},
         {"no records at all", "", false},
     };

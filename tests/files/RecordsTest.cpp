@@ -93,8 +93,8 @@ TEST(RecordsTest, BadValuesAreReportedByLineAndLeftAtTheirDefaults)
     const std::vector<Case> cases = {
         {"all in order", "best_score = 12\nlaps_finished = 4\nbest_made_at = 2026-01-02T03:04:05+01:00\n", 12, 4,
          1767319445, {}},
-        {"more coins than the course has", "best_score = 62\nlaps_finished = 4\n", Records::kNoBest, 4, 0,
-         {":1: 'best_score' is 62"}},
+        {"more coins than any course has", "best_score = 501\nlaps_finished = 4\n", Records::kNoBest, 4, 0,
+         {":1: 'best_score' is 501"}},
         {"a negative count and a wrong type", "laps_finished = -1\nbest_score = \"18\"\n", Records::kNoBest, 0, 0,
          {":2: 'best_score' should be a whole number; left out", ":1: 'laps_finished' is -1, below 0; using 0"}},
         {"a date without its offset", "best_score = 3\n\nbest_made_at = 2026-01-02T03:04:05\n", 3, 0, 0,
