@@ -1,9 +1,11 @@
 // Course files: a small loop that reads, every way a file can be refused
 // (each with the line that is at fault), the digest that ignores layout but
-// not values, and files on disk with their size bound.
+// not values, files on disk with their size bound, and the example that
+// docs/courses.md gives.
 #include "track/CourseFile.h"
 
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -274,4 +276,18 @@ TEST(CourseFile, FilesOnDiskAreReadWithinTheirBound)
         EXPECT_FALSE(reading.course) << file;
         EXPECT_EQ(reading.error, file.string() + ": " + problem);
     }
+}
+
+TEST(CourseFile, TheDocumentedExampleReads)
+{
+    const std::string doc = testsupport::ReadFile(testpaths::SourceDir() / "docs" / "courses.md");
+    const size_t start = doc.find("```toml\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = doc.find("```", start + 8);
+    ASSERT_NE(end, std::string::npos);
+    const CourseReading reading = ReadCourseText(doc.substr(start + 8, end - start - 8), "courses.md");
+    ASSERT_TRUE(reading.course) << reading.error;
+    EXPECT_EQ(reading.course->id, "my-loop");
+    EXPECT_EQ(reading.course->coins.size(), 45u);
+    EXPECT_EQ(reading.course->streetLights.size(), 5u);
 }
