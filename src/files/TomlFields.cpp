@@ -1,5 +1,7 @@
 #include "files/TomlFields.h"
 
+#include "track/SafeTomlText.h"
+
 #include <toml++/toml.h>
 
 #include <ctime>
@@ -29,53 +31,12 @@ std::string Fallback(std::int64_t value, std::int64_t least, std::int64_t most)
     return value >= least && value <= most ? "; using " + std::to_string(value) : "; left out";
 }
 
-// toml++ 3.3's test for non-ASCII white space, which its parser asks of
-// every character it passes, runs into undefined behaviour (an "unreachable"
-// branch) for some code points below U+FEFF: those of the 1018-wide blocks its
-// table neither rules out nor lists, among them most of Latin-1 and Cyrillic.
-// This mirrors that table, so no such text is handed to it.
-bool TripsTheReader(unsigned codePoint)
-{
-    if (codePoint < 0xA0u || codePoint > 0xFEFFu)
-        return false;
-    const unsigned block = (codePoint - 0xA0u) / 0x3FAu;
-    if (((std::uint64_t{1} << block) & 0x7FFFFFFFFFFFF75Eull) != 0)
-        return false;
-    if (codePoint == 0xA0u || codePoint == 0x3000u || codePoint == 0xFEFFu)
-        return false;
-    return block != 0x05 && block != 0x07;
-}
-
-// The text with every character that trips the reader replaced by '?'. The
-// game's own keys and values are ASCII, so this changes only comments and
-// values that would be refused anyway, and no line numbers.
-std::string WithoutTrippingCharacters(std::string_view text)
-{
-    std::string safe(text);
-    for (size_t i = 0; i < safe.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(safe[i]);
-        const auto next = [&](size_t k) { return static_cast<unsigned char>(safe[i + k]) & 0x3Fu; };
-        unsigned codePoint = 0;
-        size_t length = 1;
-        if ((lead & 0xE0u) == 0xC0u && i + 1 < safe.size()) {
-            codePoint = ((lead & 0x1Fu) << 6) | next(1);
-            length = 2;
-        } else if ((lead & 0xF0u) == 0xE0u && i + 2 < safe.size()) {
-            codePoint = ((lead & 0x0Fu) << 12) | (next(1) << 6) | next(2);
-            length = 3;
-        }
-        if (TripsTheReader(codePoint))
-            safe.replace(i, length, "?");
-    }
-    return safe;
-}
-
 } // namespace
 
 TomlFields::TomlFields(std::string_view text, PlayerFile& file) : document(std::make_unique<Document>()), file(file)
 {
     try {
-        document->table = toml::parse(WithoutTrippingCharacters(text), file.Path().string());
+        document->table = toml::parse(SafeTomlText(text), file.Path().string());
     } catch (const toml::parse_error& error) {
         file.Report(static_cast<int>(error.source().begin.line),
                     std::string(error.description()) + "; the whole file is unusable, using the defaults");

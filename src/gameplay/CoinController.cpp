@@ -7,6 +7,7 @@
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
 #include "render/CurrentContext.h"
+#include "track/BuiltInCourses.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -18,36 +19,11 @@ namespace {
 
 constexpr GLuint kInstanceBinding = 3;
 
-// One run of coins: the same height 1 for all, distances and offsets paired up.
-void AddRun(std::vector<glm::vec3>& table, std::initializer_list<float> distances, std::initializer_list<float> offsets)
-{
-    auto offset = offsets.begin();
-    for (float d : distances) {
-        table.emplace_back(d, 1.0f, *offset);
-        if (offsets.size() > 1)
-            ++offset;
-    }
-}
-
 } // namespace
 
 std::vector<glm::vec3> CoinPlacements()
 {
-    std::vector<glm::vec3> table;
-    // A single offset applies to the whole run.
-    AddRun(table, {50, 60, 70, 80, 90}, {0.0f, 1.5f, 2.0f, 2.5f, 2.7f});
-    AddRun(table, {150, 160, 170, 180, 190}, {-2.0f});
-    AddRun(table, {230, 250, 270, 290, 310, 330, 350, 370, 390},
-           {-2.0f, -1.5f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f});
-    AddRun(table, {440, 445, 450, 455, 460}, {1.0f});
-    AddRun(table, {560, 565, 570, 575, 580, 585, 590, 595, 600},
-           {-2.0f, -1.8f, -1.6f, -1.4f, -1.2f, -1.0f, -0.8f, -0.6f, -0.4f});
-    AddRun(table, {720, 725, 730, 735, 740, 745, 750, 755, 760, 765, 770},
-           {1.5f, 1.2f, 0.9f, 0.6f, 0.3f, 0.0f, -0.3f, -0.6f, -0.9f, -1.2f, -1.5f});
-    AddRun(table, {950, 960, 970, 980, 990, 1000}, {2.5f});
-    AddRun(table, {1120, 1130, 1140, 1150, 1160, 1170}, {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f});
-    AddRun(table, {1230, 1235, 1240, 1245, 1250}, {0.5f});
-    return table;
+    return OriginalCourse().coins;
 }
 
 CoinController::CoinController(OpenAssetImportMesh* coinModel, const std::shared_ptr<Path>& path,

@@ -24,8 +24,8 @@ class MatrixStack;
 class OpenAssetImportMesh;
 class ShaderProgram;
 
-// The game's 61 coins, one (distance along the path, height above the road,
-// lateral offset) each, in pick-up order.
+// The first course's 61 coins, one (distance along the path, height above the
+// road, lateral offset) each, in pick-up order: OriginalCourse().coins.
 std::vector<glm::vec3> CoinPlacements();
 
 class CoinController {

@@ -52,10 +52,6 @@ void UploadLights(const ShaderProgram& program)
 
 namespace {
 
-// The shaders' array sizes: lights beyond them never reach a fragment.
-constexpr size_t kShaderPointLights = 16;
-constexpr size_t kShaderSpotLights = 4;
-
 // Whether a sphere reaches the box, with a little room for the rounding of
 // positions interpolated across a draw.
 bool SphereReachesBox(const glm::vec3& centre, float radius, const glm::vec3& low, const glm::vec3& high)

@@ -1,5 +1,6 @@
 #include "scenery/CoursePlacement.h"
 
+#include "track/BuiltInCourses.h"
 #include "track/Path.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
@@ -28,10 +29,10 @@ float HeadingAngle(const Path& path, float d)
     return glm::orientedAngle(direction, glm::vec2(1.0f, 0.0f));
 }
 
-std::vector<ObjectTransform> FloatyTransforms(const Path& path)
+std::vector<ObjectTransform> FloatyTransforms(const Path& path, const std::vector<float>& distances)
 {
     std::vector<ObjectTransform> transforms;
-    for (float d = 150.0f; d < 1350.0f; d += 150.0f) {
+    for (const float d : distances) {
         const glm::vec3 t = path.TangentAt(d);
         transforms.push_back(ObjectTransform{path.PointAt(d, glm::vec2(0.0f)), glm::cross(t, glm::vec3(0.0f, 1.0f, 0.0f)),
                                              kQuarterTurn, 1.0f});
@@ -39,23 +40,34 @@ std::vector<ObjectTransform> FloatyTransforms(const Path& path)
     return transforms;
 }
 
-StreetLightLayout PlaceStreetLights(const Path& path)
+std::vector<ObjectTransform> FloatyTransforms(const Path& path)
+{
+    return FloatyTransforms(path, OriginalCourse().rings);
+}
+
+StreetLightLayout PlaceStreetLights(const Path& path, const std::vector<StreetLightPlace>& lights)
 {
     StreetLightLayout layout;
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    for (float d0 = 50.0f; d0 < 1250.0f; d0 += 150.0f) {
-        const float right = d0 + 50.0f;
-        layout.transforms.push_back(
-            ObjectTransform{path.PointAt(right, glm::vec2(-kPostOffset, 0.0f)), up, HeadingAngle(path, right), 1.0f});
-        layout.lampPositions.push_back(path.PointAt(right, glm::vec2(-kLampOffset, kLampHeight)));
-
+    for (const StreetLightPlace& light : lights) {
+        const float d = light.distance;
+        if (light.side == StreetLightSide::Right) {
+            layout.transforms.push_back(
+                ObjectTransform{path.PointAt(d, glm::vec2(-kPostOffset, 0.0f)), up, HeadingAngle(path, d), 1.0f});
+            layout.lampPositions.push_back(path.PointAt(d, glm::vec2(-kLampOffset, kLampHeight)));
+            continue;
+        }
         // The left-hand light faces the other way, across the road.
-        const float left = d0;
-        const float turned = static_cast<float>(static_cast<double>(HeadingAngle(path, left)) + kHalfTurn);
-        layout.transforms.push_back(ObjectTransform{path.PointAt(left, glm::vec2(kPostOffset, 0.0f)), up, turned, 1.0f});
-        layout.lampPositions.push_back(path.PointAt(left, glm::vec2(kLampOffset, kLampHeight)));
+        const float turned = static_cast<float>(static_cast<double>(HeadingAngle(path, d)) + kHalfTurn);
+        layout.transforms.push_back(ObjectTransform{path.PointAt(d, glm::vec2(kPostOffset, 0.0f)), up, turned, 1.0f});
+        layout.lampPositions.push_back(path.PointAt(d, glm::vec2(kLampOffset, kLampHeight)));
     }
     return layout;
+}
+
+StreetLightLayout PlaceStreetLights(const Path& path)
+{
+    return PlaceStreetLights(path, OriginalCourse().streetLights);
 }
 
 PointLight StreetLampTemplate()

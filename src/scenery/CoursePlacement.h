@@ -1,9 +1,10 @@
 #pragma once
-// Where the course's repeated objects stand, worked out from the path alone:
-// the eight floating rings across the road and the sixteen street lights in
-// pairs beside it, with the places of their lamps. Pure arithmetic, no GL.
+// Where a course's repeated objects stand, worked out from its path and its
+// lists of places: the floating rings across the road and the street lights
+// beside it, with the places of their lamps. Pure arithmetic, no GL.
 #include "lighting/PointLight.h"
 #include "scenery/ObjectTransform.h"
+#include "track/Course.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -16,17 +17,22 @@ class Path;
 // heading at distance d, read in the x-z plane.
 float HeadingAngle(const Path& path, float d);
 
-// Rings every 150 units from 150 to 1200, upright across the road: their axis
-// is turned from +y onto the road direction.
+// Rings at the given distances, upright across the road: their axis is
+// turned from +y onto the road direction.
+std::vector<ObjectTransform> FloatyTransforms(const Path& path, const std::vector<float>& distances);
+// The first course's: every 150 units from 150 to 1200.
 std::vector<ObjectTransform> FloatyTransforms(const Path& path);
 
-// The street lights and their lamps in index order: pair by pair, the
-// right-hand light at d0 + 50, then the left-hand one at d0, for d0 = 50, 200,
-// ..., 1100. The lamps' order is their order in the point-light arrays.
+// The street lights and their lamps in the order given, which is the lamps'
+// order in the point-light arrays. A light stands 4.1 to its side of the
+// centre line and faces across the road.
 struct StreetLightLayout {
     std::vector<ObjectTransform> transforms;
     std::vector<glm::vec3> lampPositions;
 };
+StreetLightLayout PlaceStreetLights(const Path& path, const std::vector<StreetLightPlace>& lights);
+// The first course's: pair by pair, the right-hand light at d0 + 50, then the
+// left-hand one at d0, for d0 = 50, 200, ..., 1100.
 StreetLightLayout PlaceStreetLights(const Path& path);
 
 // Every street lamp is a copy of this light with its own position; lamps start off.
