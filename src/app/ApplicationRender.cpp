@@ -72,8 +72,10 @@ const HudBlock kHudBlocks[] = {
 // Under the end screen: the best score kept, "%d" taking it, and whether this lap made it.
 const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {{1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}}};
 const char* const kNewBestFormat = "Best: %d   New best!";
-// Under the best: the course's name.
-const HudBlock kCourseBlock = {"%s", 130, 582, 34, {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}}};
+// At the top right, across from the count: the course's name, its right end
+// kCourseRight from the left (x is worked out from the name's width).
+const HudBlock kCourseBlock = {"%s", 0, 60, 36, {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}}};
+constexpr int kCourseRight = 785;
 // The race's lines kept as pictures: the four above, then the best line and the course's.
 constexpr int kBestLine = 4;
 constexpr int kCourseLine = 5;
@@ -260,21 +262,21 @@ void Application::RenderHUD()
     // pictures would need the outline compiled a second time for their target
     // and only delay it; a program without both stages, whose pictures would
     // stay empty; a driver that would not render into the texture).
-    const auto line = [&](int index, const HudBlock& block, const char* text) {
+    const auto line = [&](int index, const HudBlock& block, const char* text, int x) {
         const int y = height - block.belowTop;
         if (keep && hudLines[index].Holds(text, block.size)) {
-            hudLines[index].Draw(image, camera->orthographic, block.x, y);
+            hudLines[index].Draw(image, camera->orthographic, x, y);
             return;
         }
         outline.Use();
         outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
         UseStyle(outline, block.style);
         if (keep && hudLines[index].Render(*font, text, block.size)) {
-            hudLines[index].Draw(image, camera->orthographic, block.x, y);
+            hudLines[index].Draw(image, camera->orthographic, x, y);
             return;
         }
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
-        font->Print(text, block.x, y, block.size);
+        font->Print(text, x, y, block.size);
     };
     // The pause menu takes the end screen's place while it shows.
     const bool endScreen = finished && !paused;
@@ -282,13 +284,13 @@ void Application::RenderHUD()
     char text[TextFont::kMaxFormatted + 1];
     for (int i = 0; i < shown; ++i) {
         std::snprintf(text, sizeof text, kHudBlocks[i].format, collected);
-        line(i, kHudBlocks[i], text);
+        line(i, kHudBlocks[i], text, kHudBlocks[i].x);
     }
     if (endScreen) {
         std::snprintf(text, sizeof text, lap.outcome.newBest ? kNewBestFormat : kBestBlock.format, lap.outcome.best);
-        line(kBestLine, kBestBlock, text);
+        line(kBestLine, kBestBlock, text, kBestBlock.x);
         std::snprintf(text, sizeof text, kCourseBlock.format, course.name.c_str());
-        line(kCourseLine, kCourseBlock, text);
+        line(kCourseLine, kCourseBlock, text, kCourseRight - font->QuadBounds(text, kCourseBlock.size).x1);
     }
     if (paused) {
         // Shown while nothing moves, and changed by each key: printed straight on.

@@ -10,6 +10,7 @@
 // began. Distances are along the centre line from the start; a lateral offset
 // is positive to the driver's left.
 #include "lighting/LightSelection.h"
+#include "track/CourseId.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -50,7 +51,7 @@ enum class Ground { Meadow, Grass, Dirt };
 
 struct Course {
     // What the game can hold and draw; CourseCheck refuses anything beyond.
-    static constexpr size_t kLongestId = 32;    // bytes of [a-z0-9-]
+    static constexpr size_t kLongestId = kLongestCourseId;
     static constexpr size_t kLongestName = 40;  // bytes of UTF-8
     static constexpr size_t kMostPieces = 200;
     static constexpr size_t kMostCoins = 500;
