@@ -9,9 +9,11 @@ void PlayerFiles::OpenCourse(const std::string& courseId, bool withBestLap, std:
     keeper.reset();
     if (paths.dataDir.empty())
         return;
+    // Whichever course comes first, laps kept before there were courses go
+    // to the first course's folder: a start on another course must not leave
+    // them where a later start would no longer look.
+    LapKeeper(paths.CourseLapsDir(kFirstCourse), report).TakeOverFrom(paths.dataDir);
     keeper = std::make_unique<LapKeeper>(paths.CourseLapsDir(courseId), report);
-    if (courseId == kFirstCourse)
-        keeper->TakeOverFrom(paths.dataDir);
     LapKeeper::Kept kept = keeper->Read(withBestLap);
     records = kept.records;
     bestLap = std::move(kept.bestLap);

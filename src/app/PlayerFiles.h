@@ -23,7 +23,9 @@ public:
 
     // Keeps the laps of course `courseId` from now on and reads what is kept
     // of them: the records, and the best lap unless `withBestLap` is false (a
-    // replay neither shows nor replaces it). Problems go to `report`.
+    // replay neither shows nor replaces it). Laps kept before there were
+    // courses are moved to the first course's folder first. Problems go to
+    // `report`.
     void OpenCourse(const std::string& courseId, bool withBestLap, std::ostream& report);
     // Counts a finished lap of `score`, and keeps `lap` when it is the best.
     LapOutcome FinishLap(int score, std::int64_t now, std::optional<LapRecording> lap);

@@ -25,6 +25,9 @@ TEST(PlayerFiles, EachCourseKeepsItsOwnLapsAndTheFirstFindsTheOnesKeptBefore)
     WriteFile(files.paths.dataDir / "best.replay", testsupport::ReplayBytes(testsupport::ScoredLap(12, 4)));
     std::ostringstream report;
 
+    // The first start races another course: the earlier laps go to the first course all the same.
+    files.OpenCourse("chicanes", true, report);
+    EXPECT_EQ(files.records.bestScore, Records::kNoBest);
     files.OpenCourse("original", true, report);
     EXPECT_EQ(files.records.bestScore, 12);
     EXPECT_EQ(files.records.lapsFinished, 3);
