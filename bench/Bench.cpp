@@ -4,7 +4,7 @@
 //   frame_ms day_p50=… day_p99=… night_p50=… night_p99=… startup_ms=… allocs_per_frame=… update_us=…
 //            cpu_day_p50=… cpu_night_p50=… layer_ms=… layer_cpu_ms=… day_p50_layers=… day_p99_layers=…
 //            night_p50_layers=… night_p99_layers=… cpu_day_p50_layers=… cpu_night_p50_layers=…
-//            quality=… scale_p50=…
+//            quality=… scale_p50=… course=… course_change_ms=…
 // (all on the one line; scripts read its first fields, so new ones go at its end).
 // A layer is the reference: one full-screen textured quad at the window's size
 // with the depth test on, the swap and glFinish, measured in the same run
@@ -32,12 +32,16 @@
 // render scale as the game's own loop feeds it. Run from build/
 // (`./rainlap-bench`), where resources/ is. It only measures: no figure makes
 // it fail. A best lap is kept from the start, as for any player past their
-// first lap, so the frames draw its ghost car too.
+// first lap, so the frames draw its ghost car too. `--course ID` drives a
+// built-in course other than the first. course_change_ms is the longest
+// change from it to another built-in course, made as the pause menu makes it,
+// with the new course's first frame.
 #include "app/Application.h"
 #include "gameplay/LapRecording.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "render/GLStateCache.h"
+#include "track/Path.h"
 
 #include <GL/glew.h>
 
@@ -257,11 +261,13 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 
 int main(int argc, char** argv)
 {
-    const char* usage = "usage: rainlap-bench [--quality auto|full] [frame_ms [frames]]\n"
+    const char* usage = "usage: rainlap-bench [--quality auto|full] [--course ID] [frame_ms [frames]]\n"
                         "  --quality  how the scene is drawn (default auto)\n"
+                        "  --course   the built-in course driven (default original)\n"
                         "  frame_ms   simulated frame time in ms, > 0 (default 100)\n"
                         "  frames     frames measured per lap, > 0 (default: whole laps)\n";
     RenderQuality quality = RenderQuality::Auto;
+    const Course* course = &OriginalCourse();
     std::vector<const char*> numbers;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -277,6 +283,15 @@ int main(int argc, char** argv)
                 return 2;
             }
             quality = *parsed;
+        } else if (arg == "--course") {
+            const std::string_view id = i + 1 < argc ? argv[++i] : "";
+            const std::vector<Course>& courses = BuiltInCourses();
+            const auto found = std::find_if(courses.begin(), courses.end(), [&](const Course& c) { return c.id == id; });
+            if (found == courses.end()) {
+                std::fputs(usage, stderr);
+                return 2;
+            }
+            course = &*found;
         } else {
             numbers.push_back(argv[i]);
         }
@@ -297,6 +312,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no OpenGL 4.3 context\n");
         return 1;
     }
+    app.ChangeCourse(*course); // chosen before the scene: it is set up on that course
     app.Initialise();
     app.active = true;
     app.quality = quality;
@@ -304,8 +320,8 @@ int main(int argc, char** argv)
 
     // Past the frames that link and compile the sized programs, as the game's own scale controller waits.
     const int warmup = static_cast<int>(Application::kCompilingFrames);
-    // A lap is about 1,280 units; the vectors never grow inside a measured frame.
-    const size_t capacity = static_cast<size_t>(4000.0 * 100.0 / simulatedFrameMs) + 100;
+    // The vectors never grow inside a measured frame.
+    const size_t capacity = static_cast<size_t>((app.path->TotalLength() + 3000.0) * 100.0 / simulatedFrameMs) + 100;
     std::vector<double> day, night, dayCpu, nightCpu, updates, layer, layerCpu, scales;
     for (std::vector<double>* v : {&day, &night, &dayCpu, &nightCpu, &layer, &layerCpu})
         v->reserve(capacity);
@@ -386,6 +402,16 @@ int main(int argc, char** argv)
     lap(night, nightCpu, warmup);
     layers(100);
 
+    double longestChange = 0.0;
+    for (const Course& other : BuiltInCourses()) {
+        if (other.id == course->id)
+            continue;
+        const Clock::time_point start = Clock::now();
+        app.ChangeCourse(other);
+        frame(nullptr, nullptr);
+        longestChange = std::max(longestChange, Ms(Clock::now() - start));
+    }
+
     std::printf("frames day=%zu night=%zu simulated_frame_ms=%.0f cpu_ms day_p50=%.2f night_p50=%.2f renderer=%s\n",
                 day.size(), night.size(), simulatedFrameMs, Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -394,14 +420,15 @@ int main(int argc, char** argv)
     std::printf("frame_ms day_p50=%.2f day_p99=%.2f night_p50=%.2f night_p99=%.2f startup_ms=%.0f "
                 "allocs_per_frame=%.2f update_us=%.1f cpu_day_p50=%.2f cpu_night_p50=%.2f layer_ms=%.2f "
                 "layer_cpu_ms=%.2f day_p50_layers=%.2f day_p99_layers=%.2f night_p50_layers=%.2f "
-                "night_p99_layers=%.2f cpu_day_p50_layers=%.2f cpu_night_p50_layers=%.2f quality=%s scale_p50=%.2f\n",
+                "night_p99_layers=%.2f cpu_day_p50_layers=%.2f cpu_night_p50_layers=%.2f quality=%s scale_p50=%.2f "
+                "course=%s course_change_ms=%.0f\n",
                 Percentile(day, 0.5), Percentile(day, 0.99), Percentile(night, 0.5), Percentile(night, 0.99),
                 startupMs, measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0,
                 Percentile(updates, 0.5), Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5), layerMs, layerCpuMs,
                 inLayers(Percentile(day, 0.5), layerMs), inLayers(Percentile(day, 0.99), layerMs),
                 inLayers(Percentile(night, 0.5), layerMs), inLayers(Percentile(night, 0.99), layerMs),
                 inLayers(Percentile(dayCpu, 0.5), layerCpuMs), inLayers(Percentile(nightCpu, 0.5), layerCpuMs),
-                RenderQualityName(quality), Percentile(scales, 0.5));
+                RenderQualityName(quality), Percentile(scales, 0.5), course->id.c_str(), longestChange);
     std::fflush(stdout);
     // Leave without tearing the scene down: the context goes with the process.
     std::_Exit(0);
