@@ -1,7 +1,7 @@
 // Fuzzes the readers of the player's settings and records files with the same
 // text. Whatever the bytes, neither may crash, and every value they hand back
 // must be one the game can use: volumes 0 to 100, a known quality, a best score
-// that is none or 0 to 61, no negative lap count. Every problem report is one
+// that is none or 0 to the most coins a course holds, no negative lap count. Every problem report is one
 // line naming the file.
 #include "app/SettingsFile.h"
 #include "files/RecordsFile.h"
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ostringstream recordsReport;
     PlayerFile recordsFile("records.toml", recordsReport);
     const Records records = RecordsFile::FromText(text, recordsFile);
-    Check(records.bestScore == Records::kNoBest || (records.bestScore >= 0 && records.bestScore <= 61));
+    Check(records.bestScore == Records::kNoBest || (records.bestScore >= 0 && records.bestScore <= RecordsFile::kMostCoins));
     Check(records.lapsFinished >= 0);
     CheckReport(recordsReport.str(), "records.toml");
     return 0;

@@ -59,6 +59,6 @@ def check_manual(page):
         fail("man -l %s: exit %d, %s" % (page, done.returncode, done.stderr.strip()))
     text = re.sub(r".\x08", "", done.stdout)
     for word in ("--help", "--version", "--fullscreen", "--windowed", "--quality", "--replay", "settings.toml",
-                 "records.toml", "best.replay", "F12"):
+                 "records.toml", "best.replay", "F12", "--course", "--list-courses", "COURSES"):
         if word not in text:
             fail("the manual page does not mention %s" % word)

@@ -19,7 +19,9 @@ import tempfile
 from install_checks import ICON_SIZES, check_manual, check_metainfo, fail, project_version, run
 
 APP_FILES = ["usr/games/rainlap", "usr/lib/rainlap/rainlap", "usr/share/doc/rainlap/copyright",
-             "usr/share/doc/rainlap/changelog.gz", "usr/share/man/man6/rainlap.6.gz"]
+             "usr/share/doc/rainlap/changelog.gz", "usr/share/man/man6/rainlap.6.gz",
+             "usr/share/doc/rainlap/courses.md"] + ["usr/share/doc/rainlap/examples/%s.toml" % course
+                                                     for course in ("original", "sweepers", "chicanes")]
 FONT_LINK = "usr/share/rainlap/resources/Fonts/BigSpace.ttf"
 DEBIAN_FONT = "/usr/share/fonts/truetype/play/Play-Bold.ttf"
 
