@@ -22,10 +22,7 @@ void Check(bool holds)
         std::abort();
 }
 
-bool Finite(const glm::vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool OnTheGround(const glm::vec3& v)
 {
