@@ -1,12 +1,12 @@
 #include "gameplay/CoinController.h"
 
 #include "render/Camera.h"
+#include "render/CurrentContext.h"
 #include "render/Frustum.h"
 #include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
-#include "render/CurrentContext.h"
 #include "track/BuiltInCourses.h"
 
 #include <glm/geometric.hpp>
@@ -21,10 +21,7 @@ constexpr GLuint kInstanceBinding = 3;
 
 } // namespace
 
-std::vector<glm::vec3> CoinPlacements()
-{
-    return OriginalCourse().coins;
-}
+std::vector<glm::vec3> CoinPlacements() { return OriginalCourse().coins; }
 
 CoinController::CoinController(OpenAssetImportMesh* coinModel, const std::shared_ptr<Path>& path,
                                const std::vector<glm::vec3>& coinPlacements,

@@ -65,10 +65,7 @@ StreetLightLayout PlaceStreetLights(const Path& path, const std::vector<StreetLi
     return layout;
 }
 
-StreetLightLayout PlaceStreetLights(const Path& path)
-{
-    return PlaceStreetLights(path, OriginalCourse().streetLights);
-}
+StreetLightLayout PlaceStreetLights(const Path& path) { return PlaceStreetLights(path, OriginalCourse().streetLights); }
 
 PointLight StreetLampTemplate()
 {

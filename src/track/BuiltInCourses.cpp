@@ -20,7 +20,4 @@ const std::vector<Course>& BuiltInCourses()
     return courses;
 }
 
-const Course& OriginalCourse()
-{
-    return BuiltInCourses().front();
-}
+const Course& OriginalCourse() { return BuiltInCourses().front(); }

@@ -52,7 +52,7 @@ enum class Ground { Meadow, Grass, Dirt };
 struct Course {
     // What the game can hold and draw; CourseCheck refuses anything beyond.
     static constexpr size_t kLongestId = kLongestCourseId;
-    static constexpr size_t kLongestName = 40;  // bytes of UTF-8
+    static constexpr size_t kLongestName = 40; // bytes of UTF-8
     static constexpr size_t kMostPieces = 200;
     static constexpr size_t kMostCoins = 500;
     static constexpr size_t kMostRings = 64;
@@ -70,7 +70,7 @@ struct Course {
     std::vector<CoursePiece> pieces; // the last, and only it, is a Close
     // (distance, height above the road, lateral offset), in pick-up order.
     std::vector<glm::vec3> coins;
-    std::vector<float> rings; // distances of the floating rings
+    std::vector<float> rings;                   // distances of the floating rings
     std::vector<StreetLightPlace> streetLights; // in lamp order: the point lights' order
     bool finishArch = true;
     Ground ground = Ground::Meadow;

@@ -53,8 +53,9 @@ void CourseCatalogue::AddPlayerFile(const fs::path& file, std::ostream& report)
     }
     for (const CatalogueEntry& entry : entries) {
         if (entry.course.id == reading.course->id) {
-            LeaveOut(report, CourseErrorLine(file.string(), 0,
-                                             "the id \"" + entry.course.id + "\" is taken already, by " + entry.source));
+            LeaveOut(report,
+                     CourseErrorLine(file.string(), 0,
+                                     "the id \"" + entry.course.id + "\" is taken already, by " + entry.source));
             return;
         }
     }

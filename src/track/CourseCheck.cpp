@@ -27,16 +27,15 @@ constexpr float kLargestRadius = kCentreReach;
 constexpr int kWidestArc = 359;
 constexpr float kHighestCoin = 10.0f;
 // Stretches of road nearer along the lap than this are neighbours, whatever
-// their distance across: on the tightest turn this still keeps the clearance.
+// their distance across. Even on the tightest turn two points this far apart
+// along are nearly twice the clearance apart across, so no road is refused for
+// its own bends.
 constexpr double kFarAlong = 3.0 * kRoadClearance;
 // The centre line is compared point by point, no further apart than this.
 constexpr double kSampleSpacing = 1.0;
 
 // False for NaN, so every unset or broken value fails it.
-bool Within(double value, double least, double most)
-{
-    return value >= least && value <= most;
-}
+bool Within(double value, double least, double most) { return value >= least && value <= most; }
 
 std::string Shown(double value)
 {
@@ -181,16 +180,18 @@ std::optional<CourseFault> CheckClosing(const CourseBuilder& road, const glm::ve
     const glm::vec3 end = road.End();
     // Nearly parallel, the middle point would lie far off (or at infinity).
     if (!(std::fabs(heading.z) >= 1e-3f))
-        return Fault(Place::Piece, i,
-                     "the road before the closing piece runs along the start line: the closing piece cannot turn onto it");
+        return Fault(
+            Place::Piece, i,
+            "the road before the closing piece runs along the start line: the closing piece cannot turn onto it");
     const glm::vec3 middle = road.ClosingMiddle();
     if (!Within(middle.x, -kCentreReach, kCentreReach))
         return Fault(Place::Piece, i,
                      "the road before the closing piece runs too nearly along the start line: the closing piece "
                      "would swing off the ground");
     if (!(glm::dot(middle - end, heading) >= 1.0f))
-        return Fault(Place::Piece, i,
-                     "the road before the closing piece heads away from the start line: the closing piece cannot reach it");
+        return Fault(
+            Place::Piece, i,
+            "the road before the closing piece heads away from the start line: the closing piece cannot reach it");
     if (!(start.x - middle.x >= 1.0f))
         return Fault(Place::Piece, i,
                      "the closing piece would reach the start heading against +x: the road before it should meet the "
@@ -252,8 +253,9 @@ std::optional<CourseFault> CheckCurve(const BezierCurveSegment& curve, size_t i)
     // that are nearly straight; the car would then run at the wrong speed.
     const double chords = ChordLength(curve, std::max(64, SampleCount(curve)));
     if (!std::isfinite(curve.length) || !(std::fabs(curve.length - chords) <= 0.005 * chords + 0.05))
-        return Fault(Place::Piece, i,
-                     "the curve is too nearly straight for its length to be worked out: make it a line, or bend it more");
+        return Fault(
+            Place::Piece, i,
+            "the curve is too nearly straight for its length to be worked out: make it a line, or bend it more");
     return std::nullopt;
 }
 
@@ -280,11 +282,13 @@ std::optional<CourseFault> LayRoad(const Course& course, std::vector<Sample>& sa
             if (std::optional<CourseFault> fault = CheckCurve(*curve, i))
                 return fault;
         if (!Within(laid.length, kShortestPiece, kLongestLine))
-            return Fault(Place::Piece, i, "the piece is " + Shown(laid.length) + " long, not " + Shown(kShortestPiece) +
-                                              " to " + Shown(kLongestLine));
+            return Fault(Place::Piece, i,
+                         "the piece is " + Shown(laid.length) + " long, not " + Shown(kShortestPiece) + " to " +
+                             Shown(kLongestLine));
         if (piece.kind != CoursePiece::Kind::Line && laid.length > kLongestCurved)
             return Fault(Place::Piece, i,
-                         "a curved piece is at most " + Shown(kLongestCurved) + " long; this one is " + Shown(laid.length));
+                         "a curved piece is at most " + Shown(kLongestCurved) + " long; this one is " +
+                             Shown(laid.length));
         lap += laid.length;
         if (lap > Course::kLongestLap)
             return Fault(Place::Piece, i, "the lap is longer than " + Shown(Course::kLongestLap) + " by here");
@@ -298,7 +302,8 @@ std::optional<CourseFault> LayRoad(const Course& course, std::vector<Sample>& sa
                 return Fault(Place::Piece, i,
                              "the road leaves the ground at " + ShownPoint(flat) + ": keep it within ±" +
                                  Shown(kCentreReach) + " on x and z");
-            const double along = samples.empty() ? 0.0 : samples.back().along + glm::length(glm::dvec2(flat - previous));
+            const double along =
+                samples.empty() ? 0.0 : samples.back().along + glm::length(glm::dvec2(flat - previous));
             samples.push_back(Sample{flat, along, i});
             previous = flat;
         }
@@ -352,10 +357,7 @@ std::optional<CourseFault> CheckClearance(const std::vector<Sample>& samples, co
 }
 
 // Whether a distance lies on the lap, [0, lap).
-bool OnTheLap(float distance, float lap)
-{
-    return distance >= 0.0f && distance < lap;
-}
+bool OnTheLap(float distance, float lap) { return distance >= 0.0f && distance < lap; }
 
 std::optional<CourseFault> CheckAlongTheRoad(const Course& course, float lap)
 {

@@ -25,20 +25,14 @@ struct Refusal {
     std::string problem;
 };
 
-int LineOf(const toml::node& node)
-{
-    return static_cast<int>(node.source().begin.line);
-}
+int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
 [[noreturn]] void Refuse(const toml::node& node, std::string problem)
 {
     throw Refusal{LineOf(node), std::move(problem)};
 }
 
-std::string Quoted(std::string_view key)
-{
-    return "'" + std::string(key) + "'";
-}
+std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
 
 // One line whatever the file and its name hold: control characters are written as \xNN.
 std::string OneLine(std::string_view text)
@@ -85,10 +79,7 @@ double Number(const toml::node& node, std::string_view key)
     return value;
 }
 
-float Float(const toml::node& node, std::string_view key)
-{
-    return static_cast<float>(Number(node, key));
-}
+float Float(const toml::node& node, std::string_view key) { return static_cast<float>(Number(node, key)); }
 
 std::int64_t Whole(const toml::node& node, std::string_view key, std::int64_t least, std::int64_t most)
 {
@@ -219,8 +210,8 @@ int CourseReader::KeyLine(std::string_view key) const
 
 Course CourseReader::Read()
 {
-    OnlyKnownKeys(root, {"id", "name", "start", "ground", "time", "finish_arch", "pieces", "coins", "rings",
-                         "street_lights"});
+    OnlyKnownKeys(
+        root, {"id", "name", "start", "ground", "time", "finish_arch", "pieces", "coins", "rings", "street_lights"});
     const auto text = [](const toml::node& node, std::string_view key) {
         const std::optional<std::string> value = node.value_exact<std::string>();
         if (!value)
@@ -364,8 +355,8 @@ void CourseReader::ReadStreetLights(const toml::node& node)
             const toml::node* side = entry.get("side");
             if (!side)
                 Refuse(entry, "a street light needs a 'side', \"left\" or \"right\"");
-            add(Float(*at, "at"), Word(*side, "side", {"left", "right"}) == 0 ? StreetLightSide::Left
-                                                                               : StreetLightSide::Right);
+            add(Float(*at, "at"),
+                Word(*side, "side", {"left", "right"}) == 0 ? StreetLightSide::Left : StreetLightSide::Right);
             continue;
         }
         OnlyKnownKeys(entry, {"pairs", "from", "every", "stagger"});
@@ -415,7 +406,8 @@ CourseReading ReadCourseText(std::string_view text, std::string_view fileName)
     try {
         root = toml::parse(SafeTomlText(text), fileName);
     } catch (const toml::parse_error& error) {
-        return {std::nullopt, CourseErrorLine(fileName, static_cast<int>(error.source().begin.line), error.description())};
+        return {std::nullopt,
+                CourseErrorLine(fileName, static_cast<int>(error.source().begin.line), error.description())};
     }
     CourseReader reader(root);
     Course course;
@@ -427,9 +419,9 @@ CourseReading ReadCourseText(std::string_view text, std::string_view fileName)
     if (const std::optional<CourseFault> fault = CheckCourse(course)) {
         std::string problem = fault->problem;
         if (fault->nearPiece)
-            problem += " (by the piece at line " + std::to_string(reader.LineOf(CourseFault{
-                                                        CourseFault::Place::Piece, *fault->nearPiece, "", {}})) +
-                       ")";
+            problem +=
+                " (by the piece at line " +
+                std::to_string(reader.LineOf(CourseFault{CourseFault::Place::Piece, *fault->nearPiece, "", {}})) + ")";
         return {std::nullopt, CourseErrorLine(fileName, reader.LineOf(*fault), problem)};
     }
     course.digest = CourseDigest(course);

@@ -3,7 +3,4 @@
 #include "track/BuiltInCourses.h"
 #include "track/CourseBuilder.h"
 
-std::shared_ptr<Path> BuildCoursePath()
-{
-    return BuildPath(OriginalCourse());
-}
+std::shared_ptr<Path> BuildCoursePath() { return BuildPath(OriginalCourse()); }

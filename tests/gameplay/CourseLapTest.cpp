@@ -22,7 +22,8 @@ TEST(CourseLap, HandsOffEachBuiltInCourseTakesEveryCoinOnTheCentreLine)
 
         int reachable = 0;
         for (const glm::vec3& coin : course.coins)
-            if (std::fabs(coin.z) < CoinController::kReachAcross && coin.x > car->distance - CoinController::kReachAlong)
+            if (std::fabs(coin.z) < CoinController::kReachAcross &&
+                coin.x > car->distance - CoinController::kReachAlong)
                 ++reachable;
         ASSERT_GT(reachable, 0) << course.id;
 

@@ -1,8 +1,8 @@
 // The courses the game offers: the built-in ones, each read from the file
 // compiled in and passing every check, then the player's files in name order,
 // a bad one or one whose id is taken left out with a line.
-#include "track/BuiltInCourses.h"
 #include "track/CourseCatalogue.h"
+#include "track/BuiltInCourses.h"
 #include "track/CourseCheck.h"
 #include "track/CourseFile.h"
 
@@ -66,12 +66,18 @@ TEST(CourseCatalogue, BuiltInsFirstThenThePlayersFilesByNameLeavingOutWhatCannot
     const CourseCatalogue catalogue(folder.path, report);
     const std::string root = folder.path.string() + "/";
     EXPECT_EQ(report.str(),
-              "rainlap: " + root + "broken.toml:5: 'line' should be a finite number, not inf or nan; the course is left out\n"
-              "rainlap: " + root + "copy.toml: the id \"original\" is taken already, by built-in original.toml; the "
-              "course is left out\n"
-              "rainlap: " + root + "nu.toml: the id \"mu\" is taken already, by " + root + "mu.toml; the course is "
-              "left out\n"
-              "rainlap: " + root + "old.toml: is a folder, not a course file; the course is left out\n");
+              "rainlap: " + root +
+                  "broken.toml:5: 'line' should be a finite number, not inf or nan; the course is left out\n"
+                  "rainlap: " +
+                  root +
+                  "copy.toml: the id \"original\" is taken already, by built-in original.toml; the "
+                  "course is left out\n"
+                  "rainlap: " +
+                  root + "nu.toml: the id \"mu\" is taken already, by " + root +
+                  "mu.toml; the course is "
+                  "left out\n"
+                  "rainlap: " +
+                  root + "old.toml: is a folder, not a course file; the course is left out\n");
 
     std::vector<std::string> ids;
     for (const CatalogueEntry& entry : catalogue.Entries())
