@@ -28,6 +28,7 @@ class CoinController;
 class DirectionalLight;
 class FrameScaler;
 class FramePicture;
+class FrameShade;
 class FrameTimer;
 class GhostCar;
 class LapPlayback;
@@ -104,6 +105,8 @@ public:
     // and used when the text's programs are valid.
     static constexpr int kHudLines = 5;
     std::unique_ptr<TextImage[]> hudLines;
+    // Dims the frozen race behind the pause menu; made at the first pause.
+    std::unique_ptr<FrameShade> menuShade;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;

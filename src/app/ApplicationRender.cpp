@@ -19,8 +19,9 @@
 #include "gameplay/PlayerController.h"
 #include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
-#include "render/FrameScaler.h"
 #include "render/FramePicture.h"
+#include "render/FrameScaler.h"
+#include "render/FrameShade.h"
 #include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
@@ -246,6 +247,7 @@ void Application::RenderHUD()
     ShaderProgram& outline = *(*programs)[4];
     const ShaderProgram& image = *(*programs)[7];
 
+    const int width = window.clientRect.right - window.clientRect.left;
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
     const bool keep = hudLines && outline.Valid() && image.Valid();
@@ -273,6 +275,12 @@ void Application::RenderHUD()
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
         font->Print(text, block.x, y, block.size);
     };
+    // The frozen race dimmed behind the menu, with the count over it as ever.
+    if (paused && image.Valid()) {
+        if (!menuShade)
+            menuShade = std::make_unique<FrameShade>();
+        menuShade->Draw(image, camera->orthographic, width, height);
+    }
     // The pause menu takes the end screen's place while it shows.
     const bool endScreen = finished && !paused;
     const int shown = endScreen ? 4 : 1;
