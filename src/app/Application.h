@@ -6,6 +6,7 @@
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
 // player's settings), ApplicationFiles.cpp (records, the best lap and
 // screenshots).
+#include "app/LanguageChoice.h"
 #include "app/OpenGLWindow.h"
 #include "app/PauseMenu.h"
 #include "app/Settings.h"
@@ -18,6 +19,7 @@
 #include "platform/Window.h"
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class AudioPlayer;
@@ -171,6 +173,11 @@ public:
     // standard error) and puts the command line's choices in force for this
     // run. Without it nothing is read or kept, as in tests and the benchmark.
     void UsePlayerFiles(const PlayerPaths& where, const CommandLine& line);
+    // Shows the text in the language the command line, else the settings,
+    // else `system` choose, from the catalogues the game finds; a code the
+    // player gave that has none is said in one line on `report`, and English
+    // shown. Without it the text is English, as in tests and the benchmark.
+    void ChooseLanguage(const CommandLine& line, const LanguageChoice::Environment& system, std::ostream& report);
     // Full screen from the first frame: the setting, or the command line's word.
     bool startFullScreen = false;
     std::unique_ptr<SettingsFile> settingsFile;
@@ -225,6 +232,9 @@ public:
     bool sceneReady = false;
     // Frames the scene has drawn since it was set up.
     long framesDrawn = 0;
+    // Lines of the last HUD drawn smaller than their size to fit their place:
+    // a translation too long for it.
+    int linesShrunk = 0;
 
 private:
     Application() = default;

@@ -1,13 +1,14 @@
 #pragma once
 // The game's command line: --help and --version answer and end the program;
-// --fullscreen or --windowed and --quality override the settings file for this
-// run only; --replay FILE plays a recorded lap back instead of the player
-// driving. Anything else is refused with the usage on the error stream.
+// --fullscreen or --windowed, --quality and --language override the settings
+// file for this run only; --replay FILE plays a recorded lap back instead of
+// the player driving. Anything else is refused with the usage on the error stream.
 #include "render/RenderQuality.h"
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 class CommandLine {
 public:
@@ -24,4 +25,6 @@ public:
     std::optional<RenderQuality> quality;
     // The file named after --replay, not yet read.
     std::optional<std::filesystem::path> replay;
+    // A language's code, or "system"; an unknown one is reported when the language is chosen.
+    std::optional<std::string> language;
 };

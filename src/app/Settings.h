@@ -3,7 +3,12 @@
 // settings file reads and writes it, the pause menu changes it.
 #include "render/RenderQuality.h"
 
+#include <string>
+
 struct Settings {
+    // The text's language: "" or "system" follow the system, a code such as
+    // "de" names one (LanguageChoice). Kept as the file has it; the game never changes it.
+    std::string language;
     int musicVolume = 100;   // 0 to 100
     int effectsVolume = 100; // 0 to 100
     bool fullScreen = false;

@@ -19,6 +19,7 @@ Settings SettingsFile::FromText(std::string_view text, PlayerFile& file)
 {
     Settings settings;
     TomlFields fields(text, file);
+    fields.Code("language", settings.language);
     fields.Int("music_volume", 0, 100, settings.musicVolume);
     fields.Int("effects_volume", 0, 100, settings.effectsVolume);
     fields.Bool("fullscreen", settings.fullScreen);
@@ -26,7 +27,7 @@ Settings SettingsFile::FromText(std::string_view text, PlayerFile& file)
     fields.Word("quality", {RenderQualityName(RenderQuality::Auto), RenderQualityName(RenderQuality::Full)}, quality);
     settings.quality = static_cast<RenderQuality>(quality);
     fields.Bool("ghost", settings.ghost);
-    fields.ReportUnknown({"music_volume", "effects_volume", "fullscreen", "quality", "ghost"});
+    fields.ReportUnknown({"language", "music_volume", "effects_volume", "fullscreen", "quality", "ghost"});
     return settings;
 }
 
@@ -34,8 +35,11 @@ std::string SettingsFile::ToText(const Settings& settings)
 {
     std::ostringstream text;
     text << "# Rainlap's settings, kept by the game (its pause menu changes them).\n"
-         << "# Delete this file to go back to the defaults.\n"
-         << "music_volume = " << settings.musicVolume << "      # 0 to 100\n"
+         << "# Delete this file to go back to the defaults.\n";
+    // Only the player's own: a file without it keeps following the system.
+    if (!settings.language.empty())
+        text << "language = \"" << settings.language << "\"      # \"system\" or a code such as \"de\"\n";
+    text << "music_volume = " << settings.musicVolume << "      # 0 to 100\n"
          << "effects_volume = " << settings.effectsVolume << "    # 0 to 100\n"
          << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n'
          << "quality = \"" << RenderQualityName(settings.quality) << "\"        # \"auto\" or \"full\"\n"

@@ -26,5 +26,6 @@ int main(int argc, char** argv)
         app.lapToReplay = std::make_unique<LapRecording>(std::move(*lap));
     }
     app.UsePlayerFiles(PlayerPaths::FromEnvironment(), line);
+    app.ChooseLanguage(line, LanguageChoice::Environment::FromProcess(), std::cerr);
     return app.Run();
 }

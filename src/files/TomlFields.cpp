@@ -2,6 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -141,6 +144,22 @@ void TomlFields::Word(std::string_view key, std::initializer_list<std::string_vi
     }
     file.Report(LineOf(*node), Quoted(key) + " should be " + choices + "; using \"" +
                                    std::string(*(words.begin() + value)) + "\"");
+}
+
+void TomlFields::Code(std::string_view key, std::string& value)
+{
+    const toml::node* node = document->table.get(key);
+    if (!node)
+        return;
+    constexpr size_t kLongest = 32;
+    const auto inCode = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_-.@", c); };
+    const std::optional<std::string_view> read = node->value_exact<std::string_view>();
+    if (read && read->size() <= kLongest && std::all_of(read->begin(), read->end(), inCode)) {
+        value = *read;
+        return;
+    }
+    file.Report(LineOf(*node),
+                Quoted(key) + " should be a code such as \"de\" (letters, digits and _-.@); using \"" + value + "\"");
 }
 
 void TomlFields::Time(std::string_view key, std::int64_t& value)

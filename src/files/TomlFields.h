@@ -22,6 +22,9 @@ public:
     void Bool(std::string_view key, bool& value);
     // One of `words`; `value` becomes its index.
     void Word(std::string_view key, std::initializer_list<std::string_view> words, int& value);
+    // A short code of letters, digits and "_-.@", such as a language's
+    // ("pt_BR", "de_DE.UTF-8@euro"), or nothing.
+    void Code(std::string_view key, std::string& value);
     // An offset date-time, as seconds since 1970 (UTC).
     void Time(std::string_view key, std::int64_t& value);
     // Reports every key not in `known`.

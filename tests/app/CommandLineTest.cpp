@@ -30,7 +30,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndEndTheProgram)
 {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.line.exitCode, 0);
-    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--replay", "--version"})
+    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--replay", "--language", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -44,7 +44,7 @@ TEST(CommandLineTest, WhatCannotBeUsedIsRefusedWithTheUsage)
 {
     for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
              {"--no-such-option"}, {"--quality", "ultra"}, {"--quality"}, {"--fullscreen", "--windowed"}, {"extra"},
-             {"--replay"}}) {
+             {"--replay"}, {"--language"}}) {
         SCOPED_TRACE(words[0]);
         const Parsed refused = Parse(words);
         EXPECT_EQ(refused.line.exitCode, CommandLine::kRefused);
@@ -60,6 +60,7 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     EXPECT_FALSE(none.line.fullScreen.has_value());
     EXPECT_FALSE(none.line.quality.has_value());
     EXPECT_FALSE(none.line.replay.has_value());
+    EXPECT_FALSE(none.line.language.has_value());
 
     const Parsed full = Parse({"--fullscreen", "--quality", "full"});
     EXPECT_FALSE(full.line.exitCode.has_value());
@@ -73,4 +74,11 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     const Parsed replay = Parse({"--replay", "laps/best.replay"});
     EXPECT_FALSE(replay.line.exitCode.has_value());
     EXPECT_EQ(replay.line.replay, std::filesystem::path("laps/best.replay"));
+
+    // Any code: one without a catalogue is the language choice's to report.
+    for (const char* code : {"de", "system", "xx"}) {
+        const Parsed language = Parse({"--language", code});
+        EXPECT_FALSE(language.line.exitCode.has_value());
+        EXPECT_EQ(language.line.language, code);
+    }
 }

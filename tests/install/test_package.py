@@ -1,8 +1,9 @@
 """`cpack -G DEB` packages the installed tree under /usr, nothing more and
 nothing less: the command in /usr/games and the binary (executable), every
-generated content file, the font as a relative link to Debian's, the
-copyright file (DEP-5) and changelog, the menu entry, metainfo, icons and the
-manual page (which man reads without a warning). lintian finds no error and
+generated content file, the font as a relative link to Debian's, every
+catalogue of the build (usr/share/locale/LANG/LC_MESSAGES/rainlap.mo, the
+build's own bytes), the copyright file (DEP-5) and changelog, the menu entry,
+metainfo, icons and the manual page (which man reads without a warning). lintian finds no error and
 no warning in it. Its Depends name fonts-play and no -dev package, and name
 the package that ships every library the game binary links directly, as this
 machine resolves them. The binary carries Debian's hardening, and the
@@ -48,7 +49,20 @@ def expected_files(build_dir, app_id):
             rel = os.path.relpath(os.path.join(folder, name), build_dir)
             if not name.startswith(".") and not rel.startswith(os.path.join("resources", "Fonts")):
                 expected.add("usr/share/rainlap/" + rel)
-    return expected
+    return expected | set(catalogues(build_dir))
+
+
+def catalogues(build_dir):
+    """{path in the package: the build's file} of every compiled catalogue."""
+    found = {}
+    locale = os.path.join(build_dir, "locale")
+    for language in os.listdir(locale):
+        path = os.path.join(locale, language, "LC_MESSAGES", "rainlap.mo")
+        if os.path.isfile(path):
+            found["usr/share/locale/%s/LC_MESSAGES/rainlap.mo" % language] = path
+    if not found:
+        fail("the build has no catalogue in %s" % locale)
+    return found
 
 
 def linked_packages(binary):
@@ -162,6 +176,10 @@ def main(build_dir):
 
         unpacked = os.path.join(work, "unpacked")
         run(["dpkg-deb", "-x", deb, unpacked])
+        for packaged, built in catalogues(build_dir).items():
+            with open(os.path.join(unpacked, packaged), "rb") as a, open(built, "rb") as b:
+                if a.read() != b.read():
+                    fail("%s in the package is not the build's %s" % (packaged, built))
         check_manual(os.path.join(unpacked, "usr/share/man/man6/rainlap.6.gz"))
         check_copyright(os.path.join(unpacked, "usr/share/doc/rainlap/copyright"))
         binary = os.path.join(unpacked, "usr/lib/rainlap/rainlap")
