@@ -5,10 +5,12 @@ entry names, in German (LANGUAGE=de over LANG=C.UTF-8). Its window opens with
 the menu entry's name as its X11 class (so desktops show it under the entry),
 the HUD's coin count is drawn in German (so shaders, models, the linked font
 and the installed catalogues in share/locale were found), and Escape ends it
-with code 0. Every catalogue of the build is installed. The menu entry and the AppStream metainfo pass their validators without a
-remark and name each other, the metainfo lists this version with its notes,
-the icon the entry names is there at every size, as the size its folder says,
-and the manual page is installed where man finds it."""
+with code 0. Every catalogue of the build is installed. The menu entry and the
+AppStream metainfo pass their validators without a remark, name each other and
+carry their texts in each of the catalogues' languages, the metainfo lists
+this version with its notes, the icon the entry names is there at every size,
+as the size its folder says, and the manual page is installed where man finds
+it."""
 import configparser
 import os
 import re
@@ -20,7 +22,8 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
-from install_checks import ICON_SIZES, check_manual, check_metainfo, fail, project_version, run  # noqa: E402
+from install_checks import (ICON_SIZES, built_languages, check_manual, check_metainfo, fail,  # noqa: E402
+                            project_version, run)
 from rainlap_e2e import LANGUAGE_VARIABLES, Windows, coins_in, private_display, screenshot  # noqa: E402
 
 MAIN_WINDOW = "OpenGL Template"
@@ -33,19 +36,23 @@ def only(folder, pattern):
     return os.path.join(folder, found[0])
 
 
-def check_metadata(prefix, version):
+def check_metadata(prefix, version, languages):
     """Returns the menu entry's Exec line and the window class it expects."""
     desktop = only(os.path.join(prefix, "share", "applications"), r".+\.desktop")
     metainfo = only(os.path.join(prefix, "share", "metainfo"), r".+\.metainfo\.xml")
     remarks = run(["desktop-file-validate", desktop]).strip()
     if remarks:
         fail("desktop-file-validate has remarks on %s:\n%s" % (desktop, remarks))
-    check_metainfo(metainfo, version)
+    check_metainfo(metainfo, version, languages)
 
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
-    entry.read(desktop)
+    entry.read(desktop, encoding="utf-8")
     entry = entry["Desktop Entry"]
+    for language in languages:
+        for key in ("Name", "GenericName", "Comment", "Keywords"):
+            if not entry.get("%s[%s]" % (key, language)):
+                fail("the menu entry has no %s[%s]" % (key, language))
     if "ActionGame" not in entry["Categories"].split(";"):
         fail("menu entry categories %r lack ActionGame" % entry["Categories"])
     component = ET.parse(metainfo).getroot()
@@ -71,13 +78,9 @@ def check_metadata(prefix, version):
     return entry["Exec"], name
 
 
-def check_catalogues(build_dir, prefix):
+def check_catalogues(prefix, languages):
     """Every catalogue the build compiled is installed where gettext looks for it."""
-    built = sorted(name for name in os.listdir(os.path.join(build_dir, "locale"))
-                   if os.path.isfile(os.path.join(build_dir, "locale", name, "LC_MESSAGES", "rainlap.mo")))
-    if not built:
-        fail("the build has no catalogue")
-    for language in built:
+    for language in languages:
         if not os.path.isfile(os.path.join(prefix, "share", "locale", language, "LC_MESSAGES", "rainlap.mo")):
             fail("the %s catalogue is not installed under share/locale" % language)
 
@@ -151,9 +154,10 @@ def main(build_dir):
         # Nothing may point back at the install prefix or at the build: move the tree.
         moved = os.path.join(work, "moved")
         os.rename(installed, moved)
-        command, window_class = check_metadata(moved, project_version(build_dir))
+        languages = built_languages(build_dir)
+        command, window_class = check_metadata(moved, project_version(build_dir), languages)
         check_manual(os.path.join(moved, "share", "man", "man6", "rainlap.6.gz"))
-        check_catalogues(build_dir, moved)
+        check_catalogues(moved, languages)
         links = os.path.join(work, "links")
         os.makedirs(links)
         os.symlink(os.path.join(moved, "bin", "rainlap"), os.path.join(links, "rainlap"))

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from install_checks import ICON_SIZES, check_manual, check_metainfo, fail, project_version, run
+from install_checks import ICON_SIZES, built_languages, check_manual, check_metainfo, fail, project_version, run
 
 APP_FILES = ["usr/games/rainlap", "usr/lib/rainlap/rainlap", "usr/share/doc/rainlap/copyright",
              "usr/share/doc/rainlap/changelog.gz", "usr/share/man/man6/rainlap.6.gz"]
@@ -54,15 +54,9 @@ def expected_files(build_dir, app_id):
 
 def catalogues(build_dir):
     """{path in the package: the build's file} of every compiled catalogue."""
-    found = {}
-    locale = os.path.join(build_dir, "locale")
-    for language in os.listdir(locale):
-        path = os.path.join(locale, language, "LC_MESSAGES", "rainlap.mo")
-        if os.path.isfile(path):
-            found["usr/share/locale/%s/LC_MESSAGES/rainlap.mo" % language] = path
-    if not found:
-        fail("the build has no catalogue in %s" % locale)
-    return found
+    return {"usr/share/locale/%s/LC_MESSAGES/rainlap.mo" % language:
+            os.path.join(build_dir, "locale", language, "LC_MESSAGES", "rainlap.mo")
+            for language in built_languages(build_dir)}
 
 
 def linked_packages(binary):
@@ -120,14 +114,14 @@ def check_copyright(path):
         fail("%s lacks a stand-alone licence paragraph: has %s" % (path, sorted(texts)))
 
 
-def check_versions(unpacked, fields, app_id, version):
+def check_versions(unpacked, fields, app_id, version, languages):
     if fields.get("Version") != version:
         fail("package version %s, project version %s" % (fields.get("Version"), version))
     with gzip.open(os.path.join(unpacked, "usr/share/doc/rainlap/changelog.gz"), "rt") as f:
         top = f.readline()
     if not top.startswith("rainlap (%s) " % version):
         fail("the changelog starts %r, not with version %s" % (top, version))
-    check_metainfo(os.path.join(unpacked, "usr/share/metainfo/%s.metainfo.xml" % app_id), version)
+    check_metainfo(os.path.join(unpacked, "usr/share/metainfo/%s.metainfo.xml" % app_id), version, languages)
     with gzip.open(os.path.join(unpacked, "usr/share/man/man6/rainlap.6.gz"), "rt") as f:
         header = f.readline()
     if '"Rainlap %s"' % version not in header:
@@ -184,7 +178,7 @@ def main(build_dir):
         check_copyright(os.path.join(unpacked, "usr/share/doc/rainlap/copyright"))
         binary = os.path.join(unpacked, "usr/lib/rainlap/rainlap")
         check_hardening(binary)
-        check_versions(unpacked, fields, app_id, version)
+        check_versions(unpacked, fields, app_id, version, built_languages(build_dir))
         missing = linked_packages(binary) - depends
         if missing:
             fail("the game links libraries from %s, which Depends (%s) lacks" % (sorted(missing), sorted(depends)))
