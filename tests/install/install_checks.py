@@ -78,7 +78,8 @@ def check_manual(page):
     if done.returncode != 0 or done.stderr.strip():
         fail("man -l %s: exit %d, %s" % (page, done.returncode, done.stderr.strip()))
     text = re.sub(r".\x08", "", done.stdout)
-    for word in ("--help", "--version", "--fullscreen", "--windowed", "--quality", "--replay", "settings.toml",
+    for word in ("--help", "--version", "--fullscreen", "--windowed", "--quality", "--replay", "--language",
+                 "LANGUAGE", "settings.toml",
                  "records.toml", "best.replay", "F12"):
         if word not in text:
             fail("the manual page does not mention %s" % word)
