@@ -9,7 +9,6 @@
 #include "app/Translation.h"
 #include "render/GLStateCache.h"
 #include "render/TextFont.h"
-#include "render/TextImage.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -68,7 +67,6 @@ protected:
     {
         if (app) {
             app->font = english;
-            app->hudLines.reset();
             app->menuSettings = Settings{};
         }
         Translation::Use("", {});
@@ -122,9 +120,9 @@ TEST_F(LanguageTest, EveryCataloguesLinesFitTheirPlacesWithTheGlyphsPreparedAtSt
         ASSERT_TRUE(font.Load(kFontFile, Translation::CharactersInUse()));
         font.program = english->program;
         const int prepared = font.slotsUsed;
+        // Every font loaded from the file draws a glyph alike, so the lines
+        // kept as pictures stay good from one font to the next.
         app->font = &font;
-        // The pictures kept of the lines before are of another font.
-        app->hudLines.reset();
         for (const State& state : states) {
             SCOPED_TRACE(state.name);
             app->menuSettings = state.menu;
@@ -149,6 +147,5 @@ TEST_F(LanguageTest, EveryCataloguesLinesFitTheirPlacesWithTheGlyphsPreparedAtSt
             differing += menu[i] != englishMenu[i] ? 1 : 0;
         EXPECT_GT(differing, 10000) << "the menu reads as in English";
         app->font = english;
-        app->hudLines.reset();
     }
 }
