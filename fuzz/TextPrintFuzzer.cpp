@@ -1,7 +1,9 @@
-// Fuzzes text printing: any bytes, of any length, printed with the game's font
-// and on-screen text program, through both Print and Printf, at the loaded size,
-// doubled and small. The context, the font and the program are made once; every
-// input must draw without a GL error and lay out only glyphs that exist.
+// Fuzzes text printing: any bytes, of any length, read as UTF-8 and printed with
+// the game's font and on-screen text program, through both Print and Printf, at
+// the loaded size, doubled and small. The context, the font and the program are
+// made once; every input must draw without a GL error and lay out one glyph
+// that exists for every character but blanks and line breaks: the character's
+// own, or the box for one the font lacks and for each broken sequence.
 //
 // Needs an X display (Xvfb in CI). Message boxes would wait for a click under
 // Xvfb, and every file read here is ours, so any message ends the run.
@@ -9,6 +11,7 @@
 #include "platform/Window.h"
 #include "render/ShaderProgram.h"
 #include "render/TextFont.h"
+#include "render/Utf8.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -75,10 +78,8 @@ void MakeProgram()
 size_t DrawnGlyphs(const std::string& text)
 {
     size_t count = 0;
-    for (const char c : text) {
-        const unsigned code = static_cast<unsigned char>(c);
-        count += code < TextFont::kLoadedCodes && c != ' ' && c != '\n';
-    }
+    for (const char32_t c : Utf8::Decode(text))
+        count += c != ' ' && c != '\n';
     return count;
 }
 
@@ -99,13 +100,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Glyphs first met here are made now, as Print would.
+    font->Prepare(text);
     for (const int pixels : {-1, 64, 9}) {
         const std::vector<TextFont::Placement> placements = font->Layout(text, 4, 40, pixels);
         if (placements.size() != DrawnGlyphs(text))
             Fail("the layout skipped or invented a glyph");
         for (const TextFont::Placement& placement : placements) {
-            if (placement.code < 0 || placement.code >= TextFont::kLoadedCodes)
-                Fail("the layout placed a code without a glyph");
+            if (placement.code < 0 || placement.code >= font->slotsUsed || font->glyphs[placement.code].texture == 0)
+                Fail("the layout placed a glyph that was not made");
         }
         font->Print(text, 4, 40, pixels);
     }

@@ -1,10 +1,12 @@
 # Writes the files that carry the version and the release notes, all from
 # NEWS.md and the project version, so that none of them is edited by hand:
-#   OUT_DIR/APP_ID.metainfo.xml  <releases> from every NEWS.md entry
+#   OUT_DIR/APP_ID.metainfo.xml  <releases> from every NEWS.md entry, and the
+#                                texts translated from PO_DIR's catalogues
 #   OUT_DIR/changelog.gz         the Debian changelog, one stanza per entry
 #   OUT_DIR/rainlap.6.gz         the manual page, dated the newest entry
 # Run by the build: cmake -DNEWS=... -DVERSION=... -DAPP_ID=... -DREPOSITORY_URL=...
-#   -DSCREENSHOT_URL=... -DMAINTAINER=... -DMETAINFO_IN=... -DMAN_IN=... -DOUT_DIR=... -P this
+#   -DSCREENSHOT_URL=... -DMAINTAINER=... -DMETAINFO_IN=... -DMAN_IN=... -DOUT_DIR=...
+#   -DMSGFMT=... -DPO_DIR=... -P this
 
 # The entries of NEWS.md, newest first: for each, _versions gets its version,
 # _date_<i> its date, _blocks_<i> its paragraphs and items, each block one
@@ -172,7 +174,13 @@ set(RAINLAP_RELEASE_DATE ${_date_0})
 set(RAINLAP_APP_ID ${APP_ID})
 set(RAINLAP_REPOSITORY_URL ${REPOSITORY_URL})
 set(RAINLAP_SCREENSHOT_URL ${SCREENSHOT_URL})
-configure_file(${METAINFO_IN} ${OUT_DIR}/${APP_ID}.metainfo.xml @ONLY)
+# msgfmt finds the ITS rules for the texts by the template's name, *.metainfo.xml.
+configure_file(${METAINFO_IN} ${OUT_DIR}/untranslated/${APP_ID}.metainfo.xml @ONLY)
+execute_process(COMMAND ${MSGFMT} --xml --template=${OUT_DIR}/untranslated/${APP_ID}.metainfo.xml -d ${PO_DIR}
+                        -o ${OUT_DIR}/${APP_ID}.metainfo.xml RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msgfmt could not translate the metainfo")
+endif()
 configure_file(${MAN_IN} ${OUT_DIR}/rainlap.6 @ONLY)
 file(WRITE ${OUT_DIR}/changelog "${changelog}")
 

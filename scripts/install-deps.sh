@@ -4,10 +4,10 @@
 # With --game only what building, running and packaging the game needs.
 set -euo pipefail
 
-# The game: build tools, libraries, Mesa's drivers, the font, and what cpack
-# needs to make the package.
+# The game: build tools, libraries, Mesa's drivers, the font, gettext (the
+# catalogues are compiled at build time), and what cpack needs to make the package.
 packages=(
-  cmake g++ make ninja-build pkg-config
+  cmake g++ make ninja-build pkg-config gettext
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libfreeimage-dev
   libassimp-dev libfreetype-dev libmp3lame-dev libtomlplusplus-dev libcli11-dev
   libgl1-mesa-dri fonts-play
@@ -17,7 +17,8 @@ packages=(
 # the package and the repository.
 test_packages=(
   python3 clang ccache libgtest-dev googletest
-  xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick tesseract-ocr tesseract-ocr-eng openbox
+  xvfb xauth xdotool x11-utils x11-xkb-utils xfonts-base python3-xlib imagemagick openbox
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-rus
   desktop-file-utils appstream lintian reuse clang-format
 )
 if [ "${1:-}" != "--game" ]; then

@@ -13,6 +13,7 @@
 #include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
 #include "render/FrameScaler.h"
+#include "render/FrameShade.h"
 #include "render/LoadAhead.h"
 #include "render/OpenAssetImportMesh.h"
 #include "render/ShaderProgram.h"
@@ -73,6 +74,7 @@ void Application::TearDownScene()
         *model = nullptr;
     }
     hudLines.reset();
+    menuShade.reset();
     delete font;
     font = nullptr;
     if (programs) {

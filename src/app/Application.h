@@ -6,6 +6,7 @@
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
 // player's settings), ApplicationFiles.cpp (records, the best lap and
 // screenshots), ApplicationCourse.cpp (changing course).
+#include "app/LanguageChoice.h"
 #include "app/LapBeingKept.h"
 #include "app/OpenGLWindow.h"
 #include "app/PauseMenu.h"
@@ -19,6 +20,7 @@
 #include "platform/Window.h"
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class AudioPlayer;
@@ -29,6 +31,7 @@ class CoinController;
 class DirectionalLight;
 class FrameScaler;
 class FramePicture;
+class FrameShade;
 class FrameTimer;
 class GhostCar;
 class LightSlotProgramSet;
@@ -108,6 +111,8 @@ public:
     // and used when the text's programs are valid.
     static constexpr int kHudLines = 6;
     std::unique_ptr<TextImage[]> hudLines;
+    // Dims the frozen race behind the pause menu; made at the first pause.
+    std::unique_ptr<FrameShade> menuShade;
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;
@@ -186,6 +191,11 @@ public:
     // made anew (and what stood on the old one let go), its records read, and
     // a new race begins. Before the scene is set up, only chooses it.
     void ChangeCourse(const Course& next);
+    // Shows the text in the language the command line, else the settings,
+    // else `system` choose, from the catalogues the game finds; a code the
+    // player gave that has none is said in one line on `report`, and English
+    // shown. Without it the text is English, as in tests and the benchmark.
+    void ChooseLanguage(const CommandLine& line, const LanguageChoice::Environment& system, std::ostream& report);
     // Full screen from the first frame: the setting, or the command line's word.
     bool startFullScreen = false;
     PlayerFiles files;
@@ -225,6 +235,9 @@ public:
     bool sceneReady = false;
     // Frames the scene has drawn since it was set up.
     long framesDrawn = 0;
+    // Lines of the last HUD drawn smaller than their size to fit their place:
+    // a translation too long for it.
+    int linesShrunk = 0;
 
 private:
     Application() = default;

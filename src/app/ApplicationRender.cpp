@@ -6,7 +6,10 @@
 //
 // In `Auto` quality everything before the text may be drawn smaller and scaled
 // up to the frame (FrameScaler); the text is always drawn at the frame's own
-// size, over it, so it stays sharp.
+// size, over it, so it stays sharp. The text is in the language in use
+// (Translation); each line is measured, and one that a translation makes longer
+// than its place is printed smaller to fit (the game's own catalogues never
+// need it: tests/app/LanguageTest.cpp).
 //
 // The sky comes after the opaque objects: it lies on the far plane and is drawn
 // with the depth test, so only the pixels nothing else covers are shaded, and
@@ -14,13 +17,15 @@
 // which blends over whatever is behind it, comes after the sky.
 #include "app/Application.h"
 
+#include "app/Translation.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
 #include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
-#include "render/FrameScaler.h"
 #include "render/FramePicture.h"
+#include "render/FrameScaler.h"
+#include "render/FrameShade.h"
 #include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/OpenAssetImportMesh.h"
@@ -62,19 +67,26 @@ struct HudBlock {
 };
 
 // The coin count, always; then the end screen, only once the race is over.
+// Every language's lines fit the frame from where they start at their size:
+// tests/app/LanguageTest.cpp measures each catalogue's.
 const HudBlock kHudBlocks[] = {
-    {"Coins: %d", 10, 70, 60, {{1.0f, 1.0f, 1.0f, 1.0f}, 0.02f, 8, {1.0f, 0.1f, 0.4f, 1.0f}}},
-    {"Finished", 140, 230, 140, {{0.0f, 1.0f, 0.0f, 1.0f}, 0.04f, 8, {0.4f, 1.0f, 0.4f, 1.0f}}},
-    {"Your Score: %d", 100, 350, 100, {{0.4f, 1.0f, 1.0f, 1.0f}, 0.03f, 8, {0.1f, 0.1f, 0.8f, 1.0f}}},
-    {"Press 'R' to Restart", 130, 450, 60, {{1.0f, 0.9f, 0.1f, 1.0f}, 0.03f, 8, {0.6f, 0.1f, 0.1f, 1.0f}}},
+    // TRANSLATORS: %d is the number of coins collected so far.
+    {TR_FORMAT("Coins: %d"), 10, 70, 60, {{1.0f, 1.0f, 1.0f, 1.0f}, 0.02f, 8, {1.0f, 0.1f, 0.4f, 1.0f}}},
+    {TR_FORMAT("Finished"), 140, 230, 140, {{0.0f, 1.0f, 0.0f, 1.0f}, 0.04f, 8, {0.4f, 1.0f, 0.4f, 1.0f}}},
+    {TR_FORMAT("Your Score: %d"), 100, 350, 100, {{0.4f, 1.0f, 1.0f, 1.0f}, 0.03f, 8, {0.1f, 0.1f, 0.8f, 1.0f}}},
+    // TRANSLATORS: R is the key's label, in any keyboard layout.
+    {TR_FORMAT("Press 'R' to Restart"), 130, 450, 60, {{1.0f, 0.9f, 0.1f, 1.0f}, 0.03f, 8, {0.6f, 0.1f, 0.1f, 1.0f}}},
 };
 
 // Under the end screen: the best score kept, "%d" taking it, and whether this lap made it.
-const HudBlock kBestBlock = {"Best: %d", 130, 530, 60, {{1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}}};
-const char* const kNewBestFormat = "Best: %d   New best!";
-// At the top right, across from the count: the course's name, its right end
-// kCourseRight from the left (x is worked out from the name's width).
+const HudBlock kBestBlock = {
+    TR_FORMAT("Best: %d"), 130, 530, 60, {{1.0f, 0.5f, 0.0f, 1.0f}, 0.03f, 8, {0.3f, 0.05f, 0.0f, 1.0f}}};
+// TRANSLATORS: the line above when this lap set the best score, %d.
+const char* const kNewBestFormat = TR_FORMAT("Best: %d   New best!");
+// At the top right, across from the count: the course's name, its right end at
+// kCourseRight, smaller if it would reach left of kCourseLeft.
 const HudBlock kCourseBlock = {"%s", 0, 60, 36, {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}}};
+constexpr int kCourseLeft = 340;
 constexpr int kCourseRight = 785;
 // The race's lines kept as pictures: the four above, then the best line and the course's.
 constexpr int kBestLine = 4;
@@ -85,7 +97,8 @@ static_assert(std::size(kHudBlocks) + 2 == Application::kHudLines);
 // left, value right, the chosen one marked and in another colour), and the
 // keys the game knows in smaller type at the bottom. Dark outlines carry every
 // line over the bright day sky as well as the night.
-const HudBlock kPausedTitle = {"Paused", 255, 160, 80, {{1.0f, 0.45f, 0.85f, 1.0f}, 0.04f, 8, {0.3f, 0.0f, 0.25f, 1.0f}}};
+const HudBlock kPausedTitle = {
+    TR_MARK("Paused"), 255, 160, 80, {{1.0f, 0.45f, 0.85f, 1.0f}, 0.04f, 8, {0.3f, 0.0f, 0.25f, 1.0f}}};
 constexpr int kMenuLabelX = 230;
 constexpr int kMenuValueX = 500;
 constexpr int kMenuMarkX = 195;
@@ -100,6 +113,26 @@ constexpr int kHelpLineStep = 22;
 constexpr int kHelpSize = 20;
 const TextStyle kHelpStyle = {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}};
 
+// Every line ends this far inside the frame's right side; the menu's labels
+// this far before its values.
+constexpr int kRightMargin = 10;
+constexpr int kLabelGap = 10;
+
+// The size at which `text` printed at x ends by `right`: `size` where it does,
+// smaller where a translation runs longer than the line's place, which
+// `shrunk` counts.
+int FittingSize(TextFont& font, const char* text, int x, int right, int size, int& shrunk)
+{
+    font.Prepare(text);
+    if (x + font.Reach(text, size) <= right)
+        return size;
+    ++shrunk;
+    int fitting = size;
+    while (fitting > 1 && x + font.Reach(text, fitting) > right)
+        --fitting;
+    return fitting;
+}
+
 void UseStyle(ShaderProgram& text, const TextStyle& style)
 {
     text.SetUniform("vColour", style.fill);
@@ -108,10 +141,19 @@ void UseStyle(ShaderProgram& text, const TextStyle& style)
     text.SetUniform("outlineColor", style.outline);
 }
 
-void RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu, const Settings& settings, int height)
+// Returns the lines printed smaller to fit.
+int RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu, const Settings& settings, int width,
+                    int height)
 {
+    int shrunk = 0;
+    const int right = width - kRightMargin;
+    // Each line at the size that fits it between x and `end`.
+    const auto print = [&](const char* line, int x, int y, int end, int size) {
+        font.Print(line, x, y, FittingSize(font, line, x, end, size, shrunk));
+    };
     UseStyle(text, kPausedTitle.style);
-    font.Print(kPausedTitle.format, kPausedTitle.x, height - kPausedTitle.belowTop, kPausedTitle.size);
+    print(Translation::Of(kPausedTitle.format), kPausedTitle.x, height - kPausedTitle.belowTop, right,
+          kPausedTitle.size);
     for (int i = 0; i < PauseMenu::kItemCount; ++i) {
         const auto item = static_cast<PauseMenu::Item>(i);
         const bool chosen = item == menu.Selected();
@@ -119,15 +161,16 @@ void RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu,
         UseStyle(text, chosen ? kMenuChosenStyle : kMenuStyle);
         if (chosen)
             font.Print(">", kMenuMarkX, y, kMenuSize);
-        font.Print(PauseMenu::Label(item), kMenuLabelX, y, kMenuSize);
-        font.Print(menu.ValueOf(item, settings).data(), kMenuValueX, y, kMenuSize);
+        print(PauseMenu::Label(item), kMenuLabelX, y, kMenuValueX - kLabelGap, kMenuSize);
+        print(PauseMenu::Shown(menu.ValueOf(item, settings).data()), kMenuValueX, y, right, kMenuSize);
     }
     UseStyle(text, kHelpStyle);
     int y = height - kHelpFirstBelowTop;
     for (const char* line : PauseMenu::Help()) {
-        font.Print(line, kHelpX, y, kHelpSize);
+        print(line, kHelpX, y, right, kHelpSize);
         y -= kHelpLineStep;
     }
+    return shrunk;
 }
 
 } // namespace
@@ -253,8 +296,10 @@ void Application::RenderHUD()
     ShaderProgram& outline = *(*programs)[4];
     const ShaderProgram& image = *(*programs)[7];
 
+    const int width = window.clientRect.right - window.clientRect.left;
     const int height = window.clientRect.bottom - window.clientRect.top;
     const int collected = coins ? coins->collected : 0;
+    linesShrunk = 0;
     const bool keep = hudLines && outline.Valid() && image.Valid();
     // One line of the race's text: laid from its picture while it reads the
     // same, printed into the picture when it changed, and printed straight onto
@@ -262,42 +307,53 @@ void Application::RenderHUD()
     // pictures would need the outline compiled a second time for their target
     // and only delay it; a program without both stages, whose pictures would
     // stay empty; a driver that would not render into the texture).
-    const auto line = [&](int index, const HudBlock& block, const char* text, int x) {
+    // Each is printed from `left`, or up to `right` when `toRight`, smaller where it would not fit between.
+    const auto line = [&](int index, const HudBlock& block, const char* text, int left, int right, bool toRight) {
         const int y = height - block.belowTop;
-        if (keep && hudLines[index].Holds(text, block.size)) {
+        const int size = FittingSize(*font, text, left, right, block.size, linesShrunk);
+        const int x = toRight ? right - font->Reach(text, size) : left;
+        if (keep && hudLines[index].Holds(text, size)) {
             hudLines[index].Draw(image, camera->orthographic, x, y);
             return;
         }
         outline.Use();
         outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
         UseStyle(outline, block.style);
-        if (keep && hudLines[index].Render(*font, text, block.size)) {
+        if (keep && hudLines[index].Render(*font, text, size)) {
             hudLines[index].Draw(image, camera->orthographic, x, y);
             return;
         }
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
-        font->Print(text, x, y, block.size);
+        font->Print(text, x, y, size);
     };
+    // The frozen race dimmed behind the menu, with the count over it as ever.
+    if (paused && image.Valid()) {
+        if (!menuShade)
+            menuShade = std::make_unique<FrameShade>();
+        menuShade->Draw(image, camera->orthographic, width, height);
+    }
     // The pause menu takes the end screen's place while it shows.
     const bool endScreen = finished && !paused;
     const int shown = endScreen ? 4 : 1;
     char text[TextFont::kMaxFormatted + 1];
+    const int right = width - kRightMargin;
     for (int i = 0; i < shown; ++i) {
-        std::snprintf(text, sizeof text, kHudBlocks[i].format, collected);
-        line(i, kHudBlocks[i], text, kHudBlocks[i].x);
+        std::snprintf(text, sizeof text, Translation::Of(kHudBlocks[i].format), collected);
+        line(i, kHudBlocks[i], text, kHudBlocks[i].x, right, false);
     }
     if (endScreen) {
-        std::snprintf(text, sizeof text, lap.outcome.newBest ? kNewBestFormat : kBestBlock.format, lap.outcome.best);
-        line(kBestLine, kBestBlock, text, kBestBlock.x);
+        const char* best = lap.outcome.newBest ? kNewBestFormat : kBestBlock.format;
+        std::snprintf(text, sizeof text, Translation::Of(best), lap.outcome.best);
+        line(kBestLine, kBestBlock, text, kBestBlock.x, right, false);
         std::snprintf(text, sizeof text, kCourseBlock.format, course.name.c_str());
-        line(kCourseLine, kCourseBlock, text, kCourseRight - font->QuadBounds(text, kCourseBlock.size).x1);
+        line(kCourseLine, kCourseBlock, text, kCourseLeft, kCourseRight, true);
     }
     if (paused) {
         // Shown while nothing moves, and changed by each key: printed straight on.
         outline.Use();
         outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
-        RenderPauseMenu(outline, *font, pauseMenu, menuSettings, height);
+        linesShrunk += RenderPauseMenu(outline, *font, pauseMenu, menuSettings, width, height);
     }
     if (!hudLines)
         hudLines = std::make_unique<TextImage[]>(kHudLines);

@@ -1,12 +1,14 @@
 // The player's settings put into force and kept between runs, and the command
-// line's choices for this run only. What is kept is what the file held, changed
-// only by the player's own hand (the pause menu, F11): the command line's
-// choices, and whatever is in force for another reason, are never written.
+// line's choices for this run only, the text's language among them. What is
+// kept is what the file held, changed only by the player's own hand (the pause
+// menu, F11): the command line's choices, and whatever is in force for another
+// reason, are never written.
 #include "app/Application.h"
 
 #include "app/AudioPlayer.h"
 #include "app/CommandLine.h"
 #include "app/CourseChoice.h"
+#include "app/Translation.h"
 #include "track/CourseCatalogue.h"
 
 #include <iostream>
@@ -45,6 +47,19 @@ bool Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& li
     quality = line.quality.value_or(settings.quality);
     startFullScreen = line.fullScreen.value_or(settings.fullScreen);
     return true;
+}
+
+void Application::ChooseLanguage(const CommandLine& line, const LanguageChoice::Environment& system,
+                                 std::ostream& report)
+{
+    const std::filesystem::path folder = Translation::CatalogueFolder();
+    const LanguageChoice::Result choice =
+        LanguageChoice::Choose(system, settings.language, line.language, Translation::Catalogues(folder));
+    if (!choice.unknown.empty())
+        report << "rainlap: there is no translation for the language \"" << choice.unknown
+               << "\"; the text stays in English" << std::endl;
+    if (!Translation::Use(choice.language, folder))
+        report << "rainlap: the C.UTF-8 locale is missing, so the text stays in English" << std::endl;
 }
 
 Settings Application::SettingsInForce() const

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 
 #include "app/AudioPlayer.h"
+#include "app/Translation.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/GhostCar.h"
@@ -130,7 +131,8 @@ void Application::Initialise()
     LoadShaderPrograms();
     skybox->Create(2500.0f, loadAhead.get());
     CreateTerrain();
-    font->Load("resources\\Fonts\\BigSpace.ttf");
+    // The glyphs of ASCII and of whatever else the language in use writes with.
+    font->Load("resources\\Fonts\\BigSpace.ttf", Translation::CharactersInUse());
     font->program = (*programs)[4];
 
     sun = std::make_shared<DirectionalLight>();

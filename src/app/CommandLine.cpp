@@ -31,6 +31,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     std::string replay;
     app.add_option("--replay", replay, "play back a recorded lap, such as best.replay in the data folder")
         ->option_text("FILE");
+    std::string language;
+    app.add_option("--language", language, "show the text in this language this time: a code such as de, or system")
+        ->option_text("CODE");
 
     try {
         app.parse(argc, argv);
@@ -56,5 +59,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     if (!course.empty())
         result.course = course;
     result.listCourses = listCourses;
+    if (!language.empty())
+        result.language = language;
     return result;
 }

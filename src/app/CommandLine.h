@@ -1,8 +1,8 @@
 #pragma once
 // The game's command line: --help and --version answer and end the program;
-// --fullscreen or --windowed, --quality and --course override the settings
-// file for this run only; --list-courses prints the courses and ends the
-// program; --replay FILE plays a recorded lap back instead of the player
+// --fullscreen or --windowed, --quality, --language and --course override the
+// settings file for this run only; --list-courses prints the courses and ends
+// the program; --replay FILE plays a recorded lap back instead of the player
 // driving. Anything else is refused with the usage on the error stream.
 #include "render/RenderQuality.h"
 
@@ -29,4 +29,6 @@ public:
     // A course's id, or a course file's path, not yet looked up.
     std::optional<std::string> course;
     bool listCourses = false;
+    // A language's code, or "system"; an unknown one is reported when the language is chosen.
+    std::optional<std::string> language;
 };

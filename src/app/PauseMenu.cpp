@@ -1,7 +1,10 @@
 #include "app/PauseMenu.h"
 
+#include "app/Translation.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -92,13 +95,14 @@ bool PauseMenu::StepCourse(int by, Settings& settings) const
 const char* PauseMenu::Label(Item item)
 {
     switch (item) {
-    case Item::Course: return "Course";
-    case Item::MusicVolume: return "Music volume";
-    case Item::EffectsVolume: return "Effects volume";
-    case Item::Quality: return "Quality";
-    case Item::FullScreen: return "Full screen";
-    case Item::Ghost: return "Ghost car";
-    default: return "Resume";
+    // TRANSLATORS: the menu line that chooses the road raced (a race course).
+    case Item::Course: return TR("Course");
+    case Item::MusicVolume: return TR("Music volume");
+    case Item::EffectsVolume: return TR("Effects volume");
+    case Item::Quality: return TR("Quality");
+    case Item::FullScreen: return TR("Full screen");
+    case Item::Ghost: return TR("Ghost car");
+    default: return TR("Resume");
     }
 }
 
@@ -136,16 +140,40 @@ PauseMenu::Value PauseMenu::ValueOf(Item item, const Settings& settings) const
     return value;
 }
 
-const std::array<const char*, PauseMenu::kHelpLines>& PauseMenu::Help()
+const char* PauseMenu::Shown(const char* value)
+{
+    // The words ValueOf gives, RenderQualityName's among them; numbers are shown as they are.
+    static constexpr const char* kWords[] = {
+        // TRANSLATORS: the values beside the pause menu's settings: a switch
+        // on or off, and the picture quality, "auto" (the scene drawn smaller
+        // when frames come late) or "full" (always the whole picture).
+        TR_MARK_IN("setting value", "on"),
+        TR_MARK_IN("setting value", "off"),
+        TR_MARK_IN("setting value", "auto"),
+        TR_MARK_IN("setting value", "full"),
+    };
+    for (const char* keyed : kWords) {
+        if (std::strcmp(std::strchr(keyed, '\004') + 1, value) == 0)
+            return Translation::InContext(keyed);
+    }
+    return value;
+}
+
+std::array<const char*, PauseMenu::kHelpLines> PauseMenu::Help()
 {
     // Key first, the controller's button in brackets, as in the README's table.
-    static const std::array<const char*, kHelpLines> lines = {
-        "Steer: Left/Right or A/D (left stick, d-pad)",
-        "Lamps: F (X)    Day/night: H (B)    View: V (Y)",
-        "Free view: W A S D, arrows, mouse (both sticks)",
-        "Sound: 1 or F1 (A)    Restart: R (Start)",
-        "Pause: P (Back)    Full screen: F11 or Alt+Enter",
-        "Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc",
+    static constexpr std::array<const char*, kHelpLines> lines = {
+        // TRANSLATORS: the keys are named by their labels, the game
+        // controller's buttons (in brackets) as on an Xbox pad: keep both.
+        TR_MARK("Steer: Left/Right or A/D (left stick, d-pad)"),
+        TR_MARK("Lamps: F (X)    Day/night: H (B)    View: V (Y)"),
+        TR_MARK("Free view: W A S D, arrows, mouse (both sticks)"),
+        TR_MARK("Sound: 1 or F1 (A)    Restart: R (Start)"),
+        TR_MARK("Pause: P (Back)    Full screen: F11 or Alt+Enter"),
+        TR_MARK("Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc"),
     };
-    return lines;
+    std::array<const char*, kHelpLines> shown{};
+    for (size_t i = 0; i < lines.size(); ++i)
+        shown[i] = Translation::Of(lines[i]);
+    return shown;
 }

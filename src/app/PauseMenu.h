@@ -42,9 +42,13 @@ public:
     using Value = std::array<char, 48>;
     Value ValueOf(Item item, const Settings& settings) const;
 
-    // The keys and controller buttons the game knows, shown under the menu.
+    // The keys and controller buttons the game knows, shown under the menu,
+    // in the language in use.
     static constexpr int kHelpLines = 6;
-    static const std::array<const char*, kHelpLines>& Help();
+    static std::array<const char*, kHelpLines> Help();
+    // A value of ValueOf as the player reads it: its words ("on", "auto") in
+    // the language in use, a number as it is.
+    static const char* Shown(const char* value);
 
 private:
     // Onto the next course in the list (or the one before): false when there is no other.

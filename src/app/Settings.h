@@ -6,6 +6,9 @@
 #include <string>
 
 struct Settings {
+    // The text's language: "" or "system" follow the system, a code such as
+    // "de" names one (LanguageChoice). Kept as the file has it; the game never changes it.
+    std::string language;
     int musicVolume = 100;   // 0 to 100
     int effectsVolume = 100; // 0 to 100
     bool fullScreen = false;

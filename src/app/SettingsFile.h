@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings file, settings.toml:
 //   music_volume = 0..100, effects_volume = 0..100, fullscreen = true|false,
-//   quality = "auto"|"full", ghost = true|false
+//   quality = "auto"|"full", ghost = true|false, language = "system"|a code
+// (written only when the player has put one there).
 // Whatever cannot be used is reported (file and line) and left at its default.
 #include "app/Settings.h"
 #include "files/PlayerFile.h"

@@ -53,5 +53,6 @@ int main(int argc, char** argv)
         return CommandLine::kRefused;
     if (lap)
         app.replay.pending = std::make_unique<LapRecording>(std::move(*lap));
+    app.ChooseLanguage(line, LanguageChoice::Environment::FromProcess(), std::cerr);
     return app.Run();
 }

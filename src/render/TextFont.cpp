@@ -26,24 +26,49 @@ TextFont::~TextFont()
     }
 }
 
-bool TextFont::Load(const std::string& fileName)
+bool TextFont::OpenFace()
 {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0)
-        library = nullptr;
-    if (!library || FT_New_Face(library, platform::NativePath(fileName).c_str(), 0, &face) != 0) {
-        if (library)
-            FT_Done_FreeType(library);
-        char message[1024];
-        std::snprintf(message, sizeof message, "Cannot load font\n%s\n", fileName.c_str());
-        platform::ShowMessageBox("Error", message, platform::MessageIcon::Error);
+        return false;
+    if (FT_New_Face(library, platform::NativePath(fontFile).c_str(), 0, &face) != 0) {
+        FT_Done_FreeType(library);
         return false;
     }
     ftLibrary = library;
     ftFace = face;
     FT_Set_Pixel_Sizes(ftFace, kLoadedSize, kLoadedSize);
+    return true;
+}
+
+void TextFont::CloseFace()
+{
+    if (ftFace)
+        FT_Done_Face(ftFace);
+    if (ftLibrary)
+        FT_Done_FreeType(ftLibrary);
+    ftFace = nullptr;
+    ftLibrary = nullptr;
+}
+
+bool TextFont::Load(const std::string& fileName, std::u32string_view characters)
+{
+    fontFile = fileName;
+    if (!OpenFace()) {
+        char message[1024];
+        std::snprintf(message, sizeof message, "Cannot load font\n%s\n", fileName.c_str());
+        platform::ShowMessageBox("Error", message, platform::MessageIcon::Error);
+        return false;
+    }
     loadedSize = kLoadedSize;
+    // Walking the character map costs far less than a glyph; it spares
+    // opening the font again for a character it lacks.
+    fontCharacters.clear();
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(ftFace, &index); index != 0; c = FT_Get_Next_Char(ftFace, c, &index))
+        fontCharacters.push_back(static_cast<char32_t>(c));
+    std::sort(fontCharacters.begin(), fontCharacters.end());
 
     if (vao != 0) {
         CurrentGLState().Deleting(vao, false);
@@ -53,18 +78,23 @@ bool TextFont::Load(const std::string& fileName)
     CurrentGLState().BindVertexArray(vao);
     vbo.Create();
     vbo.Bind();
+    slots.clear();
+    quads.clear();
+    replacementSlot = -1;
+    slotsUsed = 0;
+    lineHeight = 0;
     for (int code = 0; code < kLoadedCodes; ++code)
-        CreateGlyph(code);
+        RenderGlyph(static_cast<char32_t>(code), slotsUsed++);
+    for (int code = 0; code < kLoadedCodes; ++code)
+        lineHeight = std::max(lineHeight, glyphHeight[code]);
+    for (const char32_t character : characters)
+        AddGlyph(character);
 
     loaded = true;
-    FT_Done_Face(ftFace);
-    FT_Done_FreeType(ftLibrary);
-    ftFace = nullptr;
-    ftLibrary = nullptr;
+    CloseFace();
 
     // Glyph textures were bound on the way; the quads' buffer is still the array buffer.
-    vbo.Bind();
-    vbo.Upload(GL_STATIC_DRAW);
+    UploadQuads();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
     glEnableVertexAttribArray(1);
@@ -72,31 +102,102 @@ bool TextFont::Load(const std::string& fileName)
     return true;
 }
 
-void TextFont::CreateGlyph(int code)
+bool TextFont::FontHas(char32_t character) const
+{
+    return std::binary_search(fontCharacters.begin(), fontCharacters.end(), character);
+}
+
+void TextFont::AddGlyph(char32_t character)
+{
+    if (SlotOf(character) >= 0 && SlotOf(character) != replacementSlot)
+        return;
+    // Translations put no-break spaces where their typography asks for them
+    // (before a French colon): a font without them shows a plain space.
+    const bool noBreakSpace = character == 0xA0 || character == 0x2007 || character == 0x202F;
+    if (noBreakSpace && !FontHas(character)) {
+        const auto place = std::lower_bound(slots.begin(), slots.end(), std::pair<char32_t, int>(character, 0));
+        slots.insert(place, {character, ' '});
+        return;
+    }
+    // Once every slot is taken, what is left shows as the box.
+    if (!FontHas(character) || slotsUsed >= kGlyphCount - 1 || (!ftFace && !OpenFace())) {
+        AddBox();
+        return;
+    }
+    const int slot = slotsUsed++;
+    RenderGlyph(character, slot);
+    const auto place = std::lower_bound(slots.begin(), slots.end(), std::pair<char32_t, int>(character, 0));
+    slots.insert(place, {character, slot});
+}
+
+void TextFont::AddBox()
+{
+    if (replacementSlot >= 0)
+        return;
+    // As wide and as tall as a capital H, standing on the baseline.
+    const int w = glyphWidth['H'] > 0 ? glyphWidth['H'] : kLoadedSize / 2;
+    const int r = glyphHeight['H'] > 0 ? glyphHeight['H'] : kLoadedSize * 3 / 4;
+    const long bearing = bearingX['H'] > 0 ? bearingX['H'] : 2;
+    const long step = advance['H'] > w ? advance['H'] : w + 2 * bearing;
+    const std::vector<uint8_t> box = BoxBitmap(w, r);
+    replacementSlot = slotsUsed++;
+    StoreGlyph(replacementSlot, box.data(), w, r, w, long{w} << 6, long{r} << 6, bearing << 6, long{r} << 6, step << 6);
+}
+
+void TextFont::Prepare(std::string_view text)
+{
+    if (!loaded)
+        return;
+    const int before = slotsUsed;
+    for (size_t at = 0; at < text.size();) {
+        // A broken sequence reads as U+FFFD: the font's own, if it has one, else the box.
+        const char32_t character = Utf8::Next(text, at);
+        const int slot = SlotOf(character);
+        if (slot < 0 || slot == replacementSlot)
+            AddGlyph(character);
+    }
+    CloseFace();
+    if (slotsUsed != before)
+        UploadQuads();
+}
+
+void TextFont::UploadQuads()
+{
+    vbo.Bind();
+    vbo.AddData(quads.data(), quads.size() * sizeof(float));
+    vbo.Upload(GL_STATIC_DRAW);
+}
+
+void TextFont::RenderGlyph(char32_t character, int slot)
 {
     const uint8_t* bitmap = nullptr;
     int w = 0, r = 0, pitch = 0;
     FT_Pos metricWidth = 0, metricHeight = 0, horiBearingX = 0, horiBearingY = 0, advanceX = 0;
-    const FT_UInt index = FT_Get_Char_Index(ftFace, static_cast<FT_ULong>(code));
+    const FT_UInt index = FT_Get_Char_Index(ftFace, static_cast<FT_ULong>(character));
     // A glyph that will not load or render is kept as an empty one rather than
     // reading what the slot held from the glyph before.
     if (FT_Load_Glyph(ftFace, index, FT_LOAD_DEFAULT) == 0 &&
         FT_Render_Glyph(ftFace->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-        const FT_GlyphSlot slot = ftFace->glyph;
-        bitmap = slot->bitmap.buffer;
-        w = static_cast<int>(slot->bitmap.width);
-        r = static_cast<int>(slot->bitmap.rows);
-        pitch = slot->bitmap.pitch;
-        metricWidth = slot->metrics.width;
-        metricHeight = slot->metrics.height;
-        horiBearingX = slot->metrics.horiBearingX;
-        horiBearingY = slot->metrics.horiBearingY;
-        advanceX = slot->advance.x;
+        const FT_GlyphSlot glyph = ftFace->glyph;
+        bitmap = glyph->bitmap.buffer;
+        w = static_cast<int>(glyph->bitmap.width);
+        r = static_cast<int>(glyph->bitmap.rows);
+        pitch = glyph->bitmap.pitch;
+        metricWidth = glyph->metrics.width;
+        metricHeight = glyph->metrics.height;
+        horiBearingX = glyph->metrics.horiBearingX;
+        horiBearingY = glyph->metrics.horiBearingY;
+        advanceX = glyph->advance.x;
     }
+    StoreGlyph(slot, bitmap, w, r, pitch, metricWidth, metricHeight, horiBearingX, horiBearingY, advanceX);
+}
 
+void TextFont::StoreGlyph(int slot, const uint8_t* bitmap, int w, int r, int pitch, long metricWidth, long metricHeight,
+                          long horiBearingX, long horiBearingY, long advanceX)
+{
     int texW = 0, texH = 0;
     const std::vector<uint8_t> image = GlyphImage(bitmap, w, r, pitch, texW, texH);
-    CTexture& texture = glyphs[code];
+    CTexture& texture = glyphs[slot];
     texture.CreateFromData(image.data(), texW, texH, 8, GL_DEPTH_COMPONENT, false);
     texture.SetSamplerParameter(GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     texture.SetSamplerParameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -104,18 +205,29 @@ void TextFont::CreateGlyph(int code)
     texture.SetSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // 26.6 fixed point to whole pixels; the shift rounds negative values down.
-    advance[code] = static_cast<int32_t>(advanceX >> 6);
-    bearingX[code] = static_cast<int32_t>(horiBearingX >> 6);
-    glyphWidth[code] = static_cast<int32_t>(metricWidth >> 6);
-    descent[code] = static_cast<int32_t>((metricHeight - horiBearingY) >> 6);
-    bearingY[code] = static_cast<int32_t>(horiBearingY >> 6);
-    glyphHeight[code] = static_cast<int32_t>(metricHeight >> 6);
-    if (glyphHeight[code] > lineHeight)
-        lineHeight = glyphHeight[code];
+    advance[slot] = static_cast<int32_t>(advanceX >> 6);
+    bearingX[slot] = static_cast<int32_t>(horiBearingX >> 6);
+    glyphWidth[slot] = static_cast<int32_t>(metricWidth >> 6);
+    descent[slot] = static_cast<int32_t>((metricHeight - horiBearingY) >> 6);
+    bearingY[slot] = static_cast<int32_t>(horiBearingY >> 6);
+    glyphHeight[slot] = static_cast<int32_t>(metricHeight >> 6);
 
     float quad[16];
-    GlyphQuad(texW, texH, descent[code], quad);
-    vbo.AddData(quad, sizeof quad);
+    GlyphQuad(texW, texH, descent[slot], quad);
+    quads.resize(static_cast<size_t>(slot + 1) * 16);
+    std::memcpy(&quads[static_cast<size_t>(slot) * 16], quad, sizeof quad);
+}
+
+std::vector<uint8_t> TextFont::BoxBitmap(int w, int r)
+{
+    std::vector<uint8_t> box(static_cast<size_t>(w) * r, 0);
+    // Lines as thick as the face's strokes at this size.
+    const int line = std::max(1, std::min(w, r) / 6);
+    for (int row = 0; row < r; ++row)
+        for (int col = 0; col < w; ++col)
+            if (row < line || row >= r - line || col < line || col >= w - line)
+                box[static_cast<size_t>(row) * w + col] = 255;
+    return box;
 }
 
 int TextFont::TextureSideFor(int n)
@@ -185,6 +297,15 @@ TextFont::PixelBox TextFont::QuadBounds(std::string_view text, int size) const
             static_cast<int>(std::ceil(y1))};
 }
 
+int TextFont::Reach(std::string_view text, int size) const
+{
+    float reach = 0.0f;
+    ForEachGlyph(text, 0, 0, size, [&](const Placement& p) {
+        reach = std::max(reach, static_cast<float>(p.x) + static_cast<float>(glyphWidth[p.code] + 8) * p.scale);
+    });
+    return static_cast<int>(std::ceil(reach));
+}
+
 glm::mat4 TextFont::GlyphMatrix(const Placement& placement)
 {
     glm::mat4 m = glm::translate(glm::mat4(1.0f),
@@ -199,6 +320,7 @@ void TextFont::Print(std::string_view text, int x, int y, int size)
 {
     if (!loaded || !program || !program->Valid())
         return;
+    Prepare(text);
     CurrentGLState().BindVertexArray(vao);
     CurrentGLState().Apply(DrawState::Overlay());
     program->SetUniform("sampler0", 0);
@@ -211,8 +333,11 @@ void TextFont::Print(std::string_view text, int x, int y, int size)
 
 void TextFont::FormatInto(char (&text)[kMaxFormatted + 1], const char* format, va_list args)
 {
-    if (std::vsnprintf(text, sizeof text, format, args) < 0)
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    if (length < 0)
         text[0] = '\0';
+    else if (static_cast<size_t>(length) >= sizeof text)
+        text[Utf8::WholeCharacters(text)] = '\0';
 }
 
 std::string TextFont::FormatList(const char* format, va_list args)

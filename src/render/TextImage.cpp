@@ -84,6 +84,7 @@ bool TextImage::Render(TextFont& font, std::string_view line, int lineSize)
     std::memcpy(text, line.data(), kept);
     text[kept] = '\0';
 
+    font.Prepare(line);
     box = font.QuadBounds(line, lineSize);
     if (box.Empty() || !font.loaded || !font.program) {
         box = {};

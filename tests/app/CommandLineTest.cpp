@@ -30,8 +30,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndEndTheProgram)
 {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.line.exitCode, 0);
-    for (const char* option :
-         {"--fullscreen", "--windowed", "--quality", "--replay", "--version", "--course", "--list-courses"})
+    for (const char* option : {"--fullscreen", "--windowed", "--quality", "--replay", "--language", "--version",
+                               "--course", "--list-courses"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -45,7 +45,7 @@ TEST(CommandLineTest, WhatCannotBeUsedIsRefusedWithTheUsage)
 {
     for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
              {"--no-such-option"}, {"--quality", "ultra"}, {"--quality"}, {"--fullscreen", "--windowed"}, {"extra"},
-             {"--replay"}, {"--course"}}) {
+             {"--replay"}, {"--course"}, {"--language"}}) {
         SCOPED_TRACE(words[0]);
         const Parsed refused = Parse(words);
         EXPECT_EQ(refused.line.exitCode, CommandLine::kRefused);
@@ -63,6 +63,7 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     EXPECT_FALSE(none.line.replay.has_value());
     EXPECT_FALSE(none.line.course.has_value());
     EXPECT_FALSE(none.line.listCourses);
+    EXPECT_FALSE(none.line.language.has_value());
 
     const Parsed full = Parse({"--fullscreen", "--quality", "full"});
     EXPECT_FALSE(full.line.exitCode.has_value());
@@ -81,4 +82,10 @@ TEST(CommandLineTest, ChoicesOverrideTheSettingsOnlyWhereGiven)
     EXPECT_FALSE(course.line.exitCode.has_value());
     EXPECT_EQ(course.line.course, "sweepers");
     EXPECT_TRUE(course.line.listCourses);
+    // Any code: one without a catalogue is the language choice's to report.
+    for (const char* code : {"de", "system", "xx"}) {
+        const Parsed language = Parse({"--language", code});
+        EXPECT_FALSE(language.line.exitCode.has_value());
+        EXPECT_EQ(language.line.language, code);
+    }
 }

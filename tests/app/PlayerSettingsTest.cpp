@@ -1,11 +1,14 @@
 // What is kept of the player's settings: the file's values, changed only by
 // the player's own hand. The command line's choices are in force for the run
 // and never written; a menu change writes itself and keeps the rest as the
-// file held it; F11 is kept. A replay can change none of it.
+// file held it; F11 is kept. A replay can change none of it. The language comes
+// from the command line, else the file, else the system, through the game's
+// own catalogues.
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "files/LapKeeper.h"
 #include "app/RulesScene.h"
+#include "app/Translation.h"
+#include "files/LapKeeper.h"
 #include "gameplay/CoinController.h"
 #include "gameplay/LapPlayback.h"
 #include "gameplay/ReplayFile.h"
@@ -48,6 +51,8 @@ protected:
         a.files.bestLap.reset();
         a.quality = quality;
         a.startFullScreen = false;
+        a.settings.language.clear();
+        Translation::Use("", {});
     }
 
     static Application& app() { return Application::GetInstance(); }
@@ -58,7 +63,7 @@ protected:
         WriteFile(paths.SettingsFile(), file);
         words.insert(words.begin(), "rainlap");
         std::ostringstream out, err;
-        const CommandLine line = CommandLine::Parse(static_cast<int>(words.size()), words.data(), out, err);
+        line = CommandLine::Parse(static_cast<int>(words.size()), words.data(), out, err);
         ASSERT_FALSE(line.exitCode) << err.str();
         app().UsePlayerFiles(paths, line);
     }
@@ -75,6 +80,7 @@ protected:
     testsupport::ScriptedCursor cursor;
     TempFolder folder;
     PlayerPaths paths;
+    CommandLine line; // the last Start's
     RenderQuality quality = app().quality;
 };
 
@@ -132,6 +138,56 @@ TEST_F(PlayerSettings, OnlyWhatThePlayerChangesIsKept)
             const std::string whole = line + " " + word + " " + value;
             EXPECT_NE(kept.find(whole), std::string::npos) << whole << " not in\n" << kept;
         }
+        TearDown();
+    }
+}
+
+TEST_F(PlayerSettings, TheLanguageIsTheCommandLinesElseTheFilesElseTheSystemsAndOnlyTheFilesIsKept)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<const char*> words;
+        const char* language; // in use afterwards, empty for English
+        const char* paused;   // the pause menu's title then
+        const char* reported; // in the one line said, or nothing said
+    };
+    // German by LANGUAGE over a locale without a language, as gettext alone would ignore it under "C".
+    const LanguageChoice::Environment system{"de", "", "", "C.UTF-8"};
+    const Case cases[] = {
+        {"the system's", "", {}, "de", "Pause", nullptr},
+        {"the file's over the system's", "language = \"ru\"\n", {}, "ru", "\u041f\u0430\u0443\u0437\u0430", nullptr},
+        {"the command line's over the file's", "language = \"ru\"\n", {"--language", "es"}, "es", "Pausa", nullptr},
+        {"English by the command line", "language = \"ru\"\n", {"--language", "en"}, "", "Paused", nullptr},
+        {"a code without a catalogue", "language = \"tlh\"\n", {}, "", "Paused", "\"tlh\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application& a = app();
+        Start(FileWith(c.file), c.words);
+        std::ostringstream report;
+        a.ChooseLanguage(line, system, report);
+        EXPECT_EQ(Translation::Language(), c.language);
+        EXPECT_STREQ(Translation::Of("Paused"), c.paused);
+        const std::string said = report.str();
+        if (c.reported) {
+            EXPECT_NE(said.find(c.reported), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        // A change in the menu writes the file's language back as it was, never the command line's.
+        Tap(Key::P);
+        Tap(Key::Down);
+        Tap(Key::Left);
+        Tap(Key::P);
+        const std::string kept = ReadFile(paths.SettingsFile());
+        EXPECT_NE(kept.find("music_volume = 40"), std::string::npos) << kept;
+        const std::string fileLine = c.file;
+        if (fileLine.empty())
+            EXPECT_EQ(kept.find("language"), std::string::npos) << kept;
+        else
+            EXPECT_NE(kept.find(fileLine.substr(0, fileLine.size() - 1)), std::string::npos) << kept;
         TearDown();
     }
 }

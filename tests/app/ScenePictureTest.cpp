@@ -11,6 +11,7 @@
 // at them, and commit them. Every run also leaves the full-size frames in
 // build/tests/pictures/ for a person to look at.
 #include "SceneFixture.h"
+#include "render/FrameShade.h"
 #include "support/TestPaths.h"
 
 #include <FreeImage.h>
@@ -95,6 +96,20 @@ bool LoadPng(const fs::path& path, Rgb& rgb)
     }
     FreeImage_Unload(image);
     return fits;
+}
+
+// The light of the top right corner, 180 x 60 pixels, where no line of text
+// reaches: the sum of its colour channels.
+long CornerLight(const std::vector<uint8_t>& frame)
+{
+    long light = 0;
+    for (int row = 0; row < 60; ++row) {
+        const int y = scenetest::kHeight - 1 - row;
+        for (int x = scenetest::kWidth - 180; x < scenetest::kWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                light += frame[(static_cast<size_t>(y) * scenetest::kWidth + x) * 4 + c];
+    }
+    return light;
 }
 
 } // namespace
@@ -227,8 +242,9 @@ TEST_F(ScenePicture, EndScreenAfterALapAndRestart)
     EXPECT_EQ(app->coins->collected, 0);
 }
 
-// The pause menu over the scene, which stands still under it: frames drawn
-// while paused are all the same, by day and at night.
+// The pause menu over the scene, which stands still under it, dimmed: frames
+// drawn while paused are all the same, by day and at night, and darker than
+// the race's by the shade.
 TEST_F(ScenePicture, ThePauseMenuOverTheFrozenSceneByDayAndAtNight)
 {
     struct Case {
@@ -240,12 +256,16 @@ TEST_F(ScenePicture, ThePauseMenuOverTheFrozenSceneByDayAndAtNight)
         StartOfRace();
         Press(platform::Key::H, c.nightPresses);
         Drive(60, 16.0);
+        const std::vector<uint8_t> racing = Frame();
         Press(platform::Key::P, 1);
         ASSERT_TRUE(app->paused);
         const std::vector<uint8_t> first = Frame();
         Drive(30, 16.0);
         const std::vector<uint8_t> later = Frame();
         EXPECT_TRUE(first == later) << "the scene moved under the menu";
+        // The sky a frame further on is the same sky: what changed is the shade.
+        EXPECT_NEAR(static_cast<double>(CornerLight(later)) / static_cast<double>(CornerLight(racing)),
+                    1.0 - FrameShade::kDarkness, 0.05);
         Matches(c.name, later);
     }
 }

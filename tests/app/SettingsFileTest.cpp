@@ -25,6 +25,12 @@ Settings Changed(int music, int effects, bool fullScreen, RenderQuality quality)
     return settings;
 }
 
+Settings Language(const char* code, Settings settings)
+{
+    settings.language = code;
+    return settings;
+}
+
 } // namespace
 
 TEST(SettingsFileTest, WhatIsWrittenIsReadBack)
@@ -34,6 +40,11 @@ TEST(SettingsFileTest, WhatIsWrittenIsReadBack)
     std::ostringstream report;
     Settings settings = Changed(0, 35, true, RenderQuality::Full);
     settings.ghost = false;
+    ASSERT_TRUE(SettingsFile(target, report).Write(settings));
+    EXPECT_TRUE(SettingsFile(target, report).Read() == settings);
+    // The language only where the player put one: a file without follows the system.
+    EXPECT_EQ(ReadFile(target).find("language"), std::string::npos);
+    settings.language = "pt_BR";
     ASSERT_TRUE(SettingsFile(target, report).Write(settings));
     EXPECT_TRUE(SettingsFile(target, report).Read() == settings);
     EXPECT_EQ(report.str(), "");
@@ -65,6 +76,11 @@ TEST(SettingsFileTest, BadInputGivesDefaultsForWhatCannotBeUsedAndOneLinePerProb
         {"characters the TOML reader trips over", "# R\xc3\xa9glages\nmusic_volume = 5 # \xef\xb4\xbf\nquality = \"\xcb\x92\"\n",
          Changed(5, 100, false, RenderQuality::Auto), {":3: 'quality' should be"}, false},
         {"a fractional volume", "effects_volume = 50.5\n", Settings{}, {":1: 'effects_volume' should be"}, false},
+        {"a language", "language = \"de\"\nmusic_volume = 20\n",
+         Language("de", Changed(20, 100, false, RenderQuality::Auto)), {}, false},
+        {"a language that is no code", "language = \"../de\"\nmusic_volume = 20\n",
+         Changed(20, 100, false, RenderQuality::Auto), {":1: 'language' should be a code"}, false},
+        {"a language that is not text", "language = 49\n", Settings{}, {":1: 'language' should be a code"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,6 +33,9 @@ except ImportError:  # pragma: no cover - reported, not hidden
 
 MAIN_WINDOW = "OpenGL Template"
 
+# The variables the game chooses its language by, as gettext reads them.
+LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
+
 # Deadlines: far beyond what any step takes on a busy machine, short enough
 # that a game that hangs fails the test well within its ctest timeout.
 START_UP = 120.0
@@ -153,7 +156,9 @@ class Game:
         self.window = None        # the game's own window, as an id string for the tools
         self.dialogs = []         # captions of the dialogs dismissed, in order
         self.problems = []
-        env = dict(os.environ)
+        # English, whatever language whoever runs the tests reads, unless the
+        # script names one: the screen is read as the game's own words.
+        env = {name: value for name, value in os.environ.items() if name not in LANGUAGE_VARIABLES}
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         env.setdefault("MESA_SHADER_CACHE_DIR", _SHADER_CACHE)
         self.frame_dir = tempfile.mkdtemp(prefix="rainlap-frames-")
@@ -484,14 +489,16 @@ def horizon(path):
     return 600
 
 
-def read_text(path, geometry, colour, fuzz="15%"):
+def read_text(path, geometry, colour, fuzz="15%", language="eng"):
     """On-screen text of one colour: the pixels near the text's fill colour are
-    kept, black on white, and handed to tesseract as one line."""
+    kept, black on white, and handed to tesseract as one line, read with its
+    model of `language` (eng, deu, rus: tesseract-ocr-LANG)."""
     mask = path + ".text.png"
     subprocess.run(["convert", path, "-crop", geometry, "+repage", "-alpha", "set", "-fuzz", fuzz,
                     "-transparent", colour, "-alpha", "extract", "-resize", "50%", mask],
                    check=True, capture_output=True)
-    out = subprocess.run(["tesseract", mask, "-", "--psm", "7"], capture_output=True, text=True).stdout
+    out = subprocess.run(["tesseract", mask, "-", "--psm", "7", "-l", language],
+                         capture_output=True, text=True).stdout
     # Stray marks at the ends of the line are the outline's, not the text's.
     return " ".join(out.replace("\u2019", "'").replace("\u2018", "'").split()).strip(" .,:;|_-")
 
@@ -521,14 +528,16 @@ def home_env(home):
 
 
 COINS_LINE = "300x80+0+0"
+# The coin line's word in the game's languages the tests read, by tesseract's model.
+COINS_WORD = {"eng": "Coins", "deu": "Münzen", "rus": "Монеты"}
 
 
-def coins_in(path):
+def coins_in(path, language="eng"):
     """The count at the top left as a number, or the text read when it is none.
     A tighter match than other text: near the sun the sky behind the count is
     a pale pink that a looser one takes for white."""
-    text = read_text(path, COINS_LINE, "rgb(255,255,255)", fuzz="10%")
-    m = re.fullmatch(r"Coins: ?(\d+)", text)
+    text = read_text(path, COINS_LINE, "rgb(255,255,255)", fuzz="10%", language=language)
+    m = re.fullmatch(COINS_WORD[language] + r": ?(\d+)", text)
     return int(m.group(1)) if m else text
 
 

@@ -1,6 +1,6 @@
 """What both install tests need: the icon sizes, stopping with a reason,
-running a tool that must succeed, the project's version, and the checks of
-the manual page and the AppStream metainfo."""
+running a tool that must succeed, the project's version and languages, and
+the checks of the manual page and the AppStream metainfo."""
 import os
 import re
 import subprocess
@@ -33,9 +33,20 @@ def project_version(build_dir):
     return found.group(1)
 
 
-def check_metainfo(path, version):
+def built_languages(build_dir):
+    """The codes of the catalogues the build compiled into its locale folder."""
+    locale = os.path.join(build_dir, "locale")
+    found = sorted(name for name in os.listdir(locale)
+                   if os.path.isfile(os.path.join(locale, name, "LC_MESSAGES", "rainlap.mo")))
+    if not found:
+        fail("the build has no catalogue in %s" % locale)
+    return found
+
+
+def check_metainfo(path, version, languages=()):
     """The validator passes it without a single remark, even a pedantic one,
-    and its newest release is this version, with its notes."""
+    its newest release is this version, with its notes, and its summary and
+    each paragraph of its description are there in each of `languages`."""
     out = run(["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", path])
     remarks = [line for line in out.splitlines() if re.match(r"^[EWIP]: ", line)]
     if remarks:
@@ -46,6 +57,15 @@ def check_metainfo(path, version):
              % (None if release is None else release.get("version"), version))
     if not release.findall("description/p") or not release.findall("description/ul/li"):
         fail("release %s in the metainfo has no notes" % version)
+    component = ET.parse(path).getroot()
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    english = len([p for p in component.findall("description/p") if lang not in p.attrib])
+    for language in languages:
+        summaries = [s for s in component.findall("summary") if s.get(lang) == language]
+        paragraphs = [p for p in component.findall("description/p") if p.get(lang) == language]
+        if len(summaries) != 1 or len(paragraphs) != english:
+            fail("the metainfo has %d summaries and %d of %d paragraphs in %s"
+                 % (len(summaries), len(paragraphs), english, language))
 
 
 def check_manual(page):
@@ -58,7 +78,8 @@ def check_manual(page):
     if done.returncode != 0 or done.stderr.strip():
         fail("man -l %s: exit %d, %s" % (page, done.returncode, done.stderr.strip()))
     text = re.sub(r".\x08", "", done.stdout)
-    for word in ("--help", "--version", "--fullscreen", "--windowed", "--quality", "--replay", "settings.toml",
-                 "records.toml", "best.replay", "F12", "--course", "--list-courses", "COURSES"):
+    for word in ("--help", "--version", "--fullscreen", "--windowed", "--quality", "--replay", "--language",
+                 "LANGUAGE", "settings.toml", "records.toml", "best.replay", "F12", "--course", "--list-courses",
+                 "COURSES"):
         if word not in text:
             fail("the manual page does not mention %s" % word)

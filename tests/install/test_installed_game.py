@@ -1,13 +1,16 @@
 """`cmake --install` lays out a game that runs from anywhere: installed into a
 temporary prefix, the tree is then moved elsewhere and started through a
 symbolic link from a folder without any content, with the command its menu
-entry names. Its window opens with the menu entry's name as its X11 class
-(so desktops show it under the entry), the HUD's coin count is drawn (so
-shaders, models and the linked font were found), and Escape ends it with code
-0. The menu entry and the AppStream metainfo pass their validators without a
-remark and name each other, the metainfo lists this version with its notes,
-the icon the entry names is there at every size, as the size its folder says,
-and the manual page is installed where man finds it."""
+entry names, in German (LANGUAGE=de over LANG=C.UTF-8). Its window opens with
+the menu entry's name as its X11 class (so desktops show it under the entry),
+the HUD's coin count is drawn in German (so shaders, models, the linked font
+and the installed catalogues in share/locale were found), and Escape ends it
+with code 0. Every catalogue of the build is installed. The menu entry and the
+AppStream metainfo pass their validators without a remark, name each other and
+carry their texts in each of the catalogues' languages, the metainfo lists
+this version with its notes, the icon the entry names is there at every size,
+as the size its folder says, and the manual page is installed where man finds
+it."""
 import configparser
 import os
 import re
@@ -19,11 +22,11 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
-from install_checks import ICON_SIZES, check_manual, check_metainfo, fail, project_version, run  # noqa: E402
-from rainlap_e2e import Windows, private_display, read_text, screenshot  # noqa: E402
+from install_checks import (ICON_SIZES, built_languages, check_manual, check_metainfo, fail,  # noqa: E402
+                            project_version, run)
+from rainlap_e2e import LANGUAGE_VARIABLES, Windows, coins_in, private_display, screenshot  # noqa: E402
 
 MAIN_WINDOW = "OpenGL Template"
-COINS_LINE, WHITE = "300x80+0+0", "rgb(255,255,255)"
 
 
 def only(folder, pattern):
@@ -33,19 +36,23 @@ def only(folder, pattern):
     return os.path.join(folder, found[0])
 
 
-def check_metadata(prefix, version):
+def check_metadata(prefix, version, languages):
     """Returns the menu entry's Exec line and the window class it expects."""
     desktop = only(os.path.join(prefix, "share", "applications"), r".+\.desktop")
     metainfo = only(os.path.join(prefix, "share", "metainfo"), r".+\.metainfo\.xml")
     remarks = run(["desktop-file-validate", desktop]).strip()
     if remarks:
         fail("desktop-file-validate has remarks on %s:\n%s" % (desktop, remarks))
-    check_metainfo(metainfo, version)
+    check_metainfo(metainfo, version, languages)
 
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
-    entry.read(desktop)
+    entry.read(desktop, encoding="utf-8")
     entry = entry["Desktop Entry"]
+    for language in languages:
+        for key in ("Name", "GenericName", "Comment", "Keywords"):
+            if not entry.get("%s[%s]" % (key, language)):
+                fail("the menu entry has no %s[%s]" % (key, language))
     if "ActionGame" not in entry["Categories"].split(";"):
         fail("menu entry categories %r lack ActionGame" % entry["Categories"])
     component = ET.parse(metainfo).getroot()
@@ -71,6 +78,13 @@ def check_metadata(prefix, version):
     return entry["Exec"], name
 
 
+def check_catalogues(prefix, languages):
+    """Every catalogue the build compiled is installed where gettext looks for it."""
+    for language in languages:
+        if not os.path.isfile(os.path.join(prefix, "share", "locale", language, "LC_MESSAGES", "rainlap.mo")):
+            fail("the %s catalogue is not installed under share/locale" % language)
+
+
 def wait_main_window(windows, timeout):
     """The id of the game's window, from its map event."""
     deadline = time.time() + timeout
@@ -90,8 +104,10 @@ def check_window_class(window, wanted):
 
 def start_and_quit(command, window_class, path_dir, cwd):
     # The player's files in the test's own folder, not in whoever runs it's home.
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""),
-               HOME=cwd, XDG_CONFIG_HOME=os.path.join(cwd, "config"), XDG_DATA_HOME=os.path.join(cwd, "data"))
+    env = {name: value for name, value in os.environ.items() if name not in LANGUAGE_VARIABLES}
+    env.update(SDL_AUDIODRIVER="dummy", PATH=path_dir + os.pathsep + os.environ.get("PATH", ""),
+               HOME=cwd, XDG_CONFIG_HOME=os.path.join(cwd, "config"), XDG_DATA_HOME=os.path.join(cwd, "data"),
+               LANGUAGE="de", LANG="C.UTF-8")
     log = tempfile.TemporaryFile()
     windows = Windows()  # before the game starts, so its window's map is seen
     game = subprocess.Popen(command.split(), cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -110,12 +126,12 @@ def start_and_quit(command, window_class, path_dir, cwd):
         # The count goes up once the car reaches the first coins; any count shows the HUD was drawn.
         shot = os.path.join(cwd, "hud.png")
         end = time.time() + 60
-        text = ""
-        while not re.fullmatch(r"Coins: ?\d+", text):
+        count = None
+        while not isinstance(count, int):
             if time.time() > end or game.poll() is not None:
-                fail("the installed game never drew its coin count (read %r)\n%s" % (text, output()))
+                fail("the installed game never drew its coin count in German (read %r)\n%s" % (count, output()))
             time.sleep(0.2)
-            text = read_text(screenshot(window, shot), COINS_LINE, WHITE)
+            count = coins_in(screenshot(window, shot), "deu")
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         try:
             code = game.wait(timeout=30)
@@ -138,8 +154,10 @@ def main(build_dir):
         # Nothing may point back at the install prefix or at the build: move the tree.
         moved = os.path.join(work, "moved")
         os.rename(installed, moved)
-        command, window_class = check_metadata(moved, project_version(build_dir))
+        languages = built_languages(build_dir)
+        command, window_class = check_metadata(moved, project_version(build_dir), languages)
         check_manual(os.path.join(moved, "share", "man", "man6", "rainlap.6.gz"))
+        check_catalogues(moved, languages)
         links = os.path.join(work, "links")
         os.makedirs(links)
         os.symlink(os.path.join(moved, "bin", "rainlap"), os.path.join(links, "rainlap"))

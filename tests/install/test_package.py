@@ -1,8 +1,9 @@
 """`cpack -G DEB` packages the installed tree under /usr, nothing more and
 nothing less: the command in /usr/games and the binary (executable), every
-generated content file, the font as a relative link to Debian's, the
-copyright file (DEP-5) and changelog, the menu entry, metainfo, icons and the
-manual page (which man reads without a warning). lintian finds no error and
+generated content file, the font as a relative link to Debian's, every
+catalogue of the build (usr/share/locale/LANG/LC_MESSAGES/rainlap.mo, the
+build's own bytes), the copyright file (DEP-5) and changelog, the menu entry,
+metainfo, icons and the manual page (which man reads without a warning). lintian finds no error and
 no warning in it. Its Depends name fonts-play and no -dev package, and name
 the package that ships every library the game binary links directly, as this
 machine resolves them. The binary carries Debian's hardening, and the
@@ -16,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from install_checks import ICON_SIZES, check_manual, check_metainfo, fail, project_version, run
+from install_checks import ICON_SIZES, built_languages, check_manual, check_metainfo, fail, project_version, run
 
 APP_FILES = ["usr/games/rainlap", "usr/lib/rainlap/rainlap", "usr/share/doc/rainlap/copyright",
              "usr/share/doc/rainlap/changelog.gz", "usr/share/man/man6/rainlap.6.gz",
@@ -50,7 +51,14 @@ def expected_files(build_dir, app_id):
             rel = os.path.relpath(os.path.join(folder, name), build_dir)
             if not name.startswith(".") and not rel.startswith(os.path.join("resources", "Fonts")):
                 expected.add("usr/share/rainlap/" + rel)
-    return expected
+    return expected | set(catalogues(build_dir))
+
+
+def catalogues(build_dir):
+    """{path in the package: the build's file} of every compiled catalogue."""
+    return {"usr/share/locale/%s/LC_MESSAGES/rainlap.mo" % language:
+            os.path.join(build_dir, "locale", language, "LC_MESSAGES", "rainlap.mo")
+            for language in built_languages(build_dir)}
 
 
 def linked_packages(binary):
@@ -108,14 +116,14 @@ def check_copyright(path):
         fail("%s lacks a stand-alone licence paragraph: has %s" % (path, sorted(texts)))
 
 
-def check_versions(unpacked, fields, app_id, version):
+def check_versions(unpacked, fields, app_id, version, languages):
     if fields.get("Version") != version:
         fail("package version %s, project version %s" % (fields.get("Version"), version))
     with gzip.open(os.path.join(unpacked, "usr/share/doc/rainlap/changelog.gz"), "rt") as f:
         top = f.readline()
     if not top.startswith("rainlap (%s) " % version):
         fail("the changelog starts %r, not with version %s" % (top, version))
-    check_metainfo(os.path.join(unpacked, "usr/share/metainfo/%s.metainfo.xml" % app_id), version)
+    check_metainfo(os.path.join(unpacked, "usr/share/metainfo/%s.metainfo.xml" % app_id), version, languages)
     with gzip.open(os.path.join(unpacked, "usr/share/man/man6/rainlap.6.gz"), "rt") as f:
         header = f.readline()
     if '"Rainlap %s"' % version not in header:
@@ -164,11 +172,15 @@ def main(build_dir):
 
         unpacked = os.path.join(work, "unpacked")
         run(["dpkg-deb", "-x", deb, unpacked])
+        for packaged, built in catalogues(build_dir).items():
+            with open(os.path.join(unpacked, packaged), "rb") as a, open(built, "rb") as b:
+                if a.read() != b.read():
+                    fail("%s in the package is not the build's %s" % (packaged, built))
         check_manual(os.path.join(unpacked, "usr/share/man/man6/rainlap.6.gz"))
         check_copyright(os.path.join(unpacked, "usr/share/doc/rainlap/copyright"))
         binary = os.path.join(unpacked, "usr/lib/rainlap/rainlap")
         check_hardening(binary)
-        check_versions(unpacked, fields, app_id, version)
+        check_versions(unpacked, fields, app_id, version, built_languages(build_dir))
         missing = linked_packages(binary) - depends
         if missing:
             fail("the game links libraries from %s, which Depends (%s) lacks" % (sorted(missing), sorted(depends)))

@@ -31,6 +31,10 @@ namespace {
 
 const char* const kFontFile = "resources\\Fonts\\BigSpace.ttf";
 
+// Slots of the hand-made font beyond ASCII: 'Ж' and the box.
+constexpr int kZheSlot = 128;
+constexpr int kBoxSlot = 129;
+
 // A font with hand-made metrics and no GL objects, for layout alone.
 std::unique_ptr<TextFont> MetricsFont()
 {
@@ -45,7 +49,22 @@ std::unique_ptr<TextFont> MetricsFont()
     font->advance['b'] = 18;
     font->bearingX[' '] = 0;
     font->advance[' '] = 9;
+    font->bearingX[kZheSlot] = 2;
+    font->advance[kZheSlot] = 26;
+    font->slots = {{U'Ж', kZheSlot}};
+    font->bearingX[kBoxSlot] = 2;
+    font->advance[kBoxSlot] = 20;
+    font->replacementSlot = kBoxSlot;
     return font;
+}
+
+// The slots `text` draws, in order.
+std::vector<int> DrawnSlots(const TextFont& font, const std::string& text)
+{
+    std::vector<int> drawn;
+    for (const Placement& p : font.Layout(text, 0, 0, 32))
+        drawn.push_back(p.code);
+    return drawn;
 }
 
 } // namespace
@@ -130,12 +149,46 @@ TEST(TextFontLayout, BlanksAdvanceWithoutDrawingAndLineBreaksReturnToX)
     EXPECT_EQ(font->Layout("a\na", 0, 100, 48).back().y, 55);
 }
 
-TEST(TextFontLayout, EmptyTextAndCodesWithoutGlyphsDrawAndAdvanceNothing)
+TEST(TextFontLayout, EveryCharacterDrawsOneGlyphItsOwnOrTheBox)
 {
     auto font = MetricsFont();
     EXPECT_TRUE(font->Layout("", 0, 0, 32).empty());
-    const std::string withHighCodes = std::string("a") + char(0xE9) + char(0xFF) + "b";
-    EXPECT_EQ(font->Layout(withHighCodes, 0, 0, 32), font->Layout("ab", 0, 0, 32));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> slots;
+    };
+    const int a = 'a', b = 'b';
+    const Case cases[] = {
+        {"a glyph beyond ASCII", "a\xD0\x96 b", {a, kZheSlot, b}},
+        {"a character the font lacks", "a\xE4\xB8\xAD b", {a, kBoxSlot, b}},
+        {"bytes that are not UTF-8", "a\xE9\xFF b", {a, kBoxSlot, kBoxSlot, b}},
+        {"a sequence cut short", "ab\xD0", {a, b, kBoxSlot}},
+        {"an overlong form", "\xC0\xAF b", {kBoxSlot, kBoxSlot, b}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DrawnSlots(*font, c.text), c.slots);
+    }
+    // The box advances as a glyph does.
+    EXPECT_EQ(font->Layout("\xFF a", 0, 0, 32).back(), (Placement{'a', 20 + 9 + 1, 0, 1.0f}));
+
+    // Before a box is made, what would need it is left out.
+    font->replacementSlot = -1;
+    EXPECT_EQ(DrawnSlots(*font, "a\xFF b"), (std::vector<int>{a, b}));
+}
+
+TEST(TextFontLayout, ReachIsTheRightEdgeOfTheLastGlyphsImageWithItsBorder)
+{
+    auto font = MetricsFont();
+    font->glyphWidth['a'] = 16;
+    font->glyphWidth['b'] = 14;
+    EXPECT_EQ(font->Reach("", 32), 0);
+    // 'b' at 25 (1 + 21 + 3), its image 14 + 8 wide.
+    EXPECT_EQ(font->Reach("ab", 32), 25 + 22);
+    // Size 48: 'b' at 36 (see above), 22 * 1.5 = 33 wide.
+    EXPECT_EQ(font->Reach("ab", 48), 36 + 33);
+    EXPECT_EQ(font->Reach("ab ", 32), font->Reach("ab", 32)) << "a blank reaches nothing";
 }
 
 TEST(TextFontLayout, GlyphMatrixMovesToThePlaceAndScalesUniformly)
@@ -211,6 +264,57 @@ TEST_F(TextFontDrawing, LoadsTheGameFontWithGlyphsForEveryCodeBelow128)
     }
 }
 
+TEST_F(TextFontDrawing, LoadRendersTheCharactersItIsGivenAndPrintTheRestOnFirstUse)
+{
+    ASSERT_TRUE(outline->Valid());
+    TextFont font;
+    ASSERT_TRUE(font.Load(kFontFile, U"\u00e4\u0416a\u00e4"));
+    font.program = outline.get();
+    // ASCII, then 'ä' and 'Ж' once each; no box until something needs it.
+    EXPECT_EQ(font.slotsUsed, 130);
+    EXPECT_EQ(font.replacementSlot, -1);
+    const int umlaut = font.SlotOf(U'\u00e4'), zhe = font.SlotOf(U'\u0416');
+    EXPECT_EQ(std::min(umlaut, zhe), 128);
+    EXPECT_EQ(std::max(umlaut, zhe), 129);
+    EXPECT_GT(font.advance[zhe], font.advance['i']);
+    EXPECT_EQ(font.SlotOf(U'\u03a9'), -1) << "Omega was not asked for";
+    EXPECT_EQ(font.ftFace, nullptr);
+
+    auto bufferSize = [&] {
+        glBindBuffer(GL_ARRAY_BUFFER, font.vbo.buffer);
+        GLint64 size = 0;
+        glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+        return size;
+    };
+    EXPECT_EQ(bufferSize(), 130 * 64);
+
+    // Printing Omega, a character the font lacks and a broken byte adds
+    // Omega's glyph and the box: each of the three shows.
+    OffscreenTarget target(200, 60);
+    const std::vector<uint8_t> pixels = Draw(font, "\u03a9 \u4e2d \xFF", 10, 15, 32, 0.02f, target);
+    EXPECT_EQ(font.slotsUsed, 132);
+    EXPECT_GE(font.SlotOf(U'\u03a9'), 130);
+    EXPECT_GE(font.replacementSlot, 130);
+    EXPECT_EQ(font.SlotOf(U'\u4e2d'), font.replacementSlot);
+    EXPECT_EQ(bufferSize(), 132 * 64);
+    EXPECT_EQ(font.ftFace, nullptr) << "the font is closed again";
+    const std::vector<Placement> placed = font.Layout("\u03a9 \u4e2d \xFF", 10, 15, 32);
+    ASSERT_EQ(placed.size(), 3u);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const int left = placed[i].x, right = i + 1 < placed.size() ? placed[i + 1].x : target.width;
+        int lit = 0;
+        for (int y = 0; y < target.height; ++y)
+            for (int x = left; x < right; ++x)
+                lit += pixels[(static_cast<size_t>(y) * target.width + x) * 4 + 1] > 128 ? 1 : 0;
+        EXPECT_GT(lit, 20) << "glyph " << i << " shows nothing";
+    }
+
+    // What is ready draws without adding more.
+    Draw(font, "\u03a9\u0416\u4e2d", 10, 15, 32, 0.02f, target);
+    EXPECT_EQ(font.slotsUsed, 132);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(TextFontDrawing, MissingFontIsReportedAndPrintsNothing)
 {
     TextFont font;
@@ -272,4 +376,11 @@ TEST(TextFontFormat, FormatsLikePrintfAndCutsAfter511Characters)
     const std::string longText(2000, 'x');
     EXPECT_EQ(TextFont::Format("%s", longText.c_str()), std::string(511, 'x'));
     EXPECT_EQ(TextFont::Format("ab%sc", std::string(509, 'y').c_str()), "ab" + std::string(509, 'y'));
+
+    // A cut through a character drops all of it, so no broken sequence is left to show.
+    std::string accents;
+    for (int i = 0; i < 300; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_EQ(TextFont::Format("%s", accents.c_str()), accents.substr(0, 510));
+    EXPECT_EQ(TextFont::Format("a%s", accents.c_str()), "a" + accents.substr(0, 510));
 }
