@@ -10,6 +10,7 @@
 #include "render/GLStateCache.h"
 #include "render/TextFont.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -128,11 +129,13 @@ TEST_F(LanguageTest, EveryCataloguesLinesFitTheirPlacesWithTheGlyphsPreparedAtSt
             const Picture shown = Hud(state.finished, state.paused, state.lap);
             EXPECT_EQ(app->linesShrunk, 0) << "lines printed smaller to fit their places";
             EXPECT_EQ(LitAtTheEdges(shown), 0) << "text runs to the frame's edge";
-            // The settings whose values are words: each word shown in the language.
-            using Item = PauseMenu::Item;
-            for (const Item item : {Item::Quality, Item::FullScreen, Item::Ghost}) {
-                const PauseMenu::Value value = PauseMenu::ValueOf(item, state.menu);
-                EXPECT_STRNE(PauseMenu::Shown(value.data()), value.data()) << "untranslated value";
+            if (state.paused) {
+                for (int i = 0; i < PauseMenu::kItemCount; ++i) {
+                    const PauseMenu::Value value = PauseMenu::ValueOf(static_cast<PauseMenu::Item>(i), state.menu);
+                    if (value[0] != '\0' && !std::isdigit(static_cast<unsigned char>(value[0]))) {
+                        EXPECT_STRNE(PauseMenu::Shown(value.data()), value.data()) << "untranslated value";
+                    }
+                }
             }
         }
         EXPECT_EQ(font.slotsUsed, prepared) << "glyphs made on first use, not prepared at start";
