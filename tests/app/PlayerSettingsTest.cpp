@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -169,6 +170,8 @@ TEST_F(PlayerSettings, TheLanguageIsTheCommandLinesElseTheFilesElseTheSystemsAnd
         a.ChooseLanguage(line, system, report);
         EXPECT_EQ(Translation::Language(), c.language);
         EXPECT_STREQ(Translation::Of("Paused"), c.paused);
+        // Numbers stay as the files the game writes need them, whatever the language.
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
         const std::string said = report.str();
         if (c.reported) {
             EXPECT_NE(said.find(c.reported), std::string::npos) << said;

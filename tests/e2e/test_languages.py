@@ -17,9 +17,11 @@ from rainlap_e2e import (EFFECT, Game, WaitFailed, coins_in, fail, key, private_
                          read_text, reads_as, screenshot, wait_for)
 
 PINK, YELLOW = "rgb(255,115,217)", "rgb(255,230,25)"
-# As tests/e2e/test_pause_menu.py crops them: the title close, the sixth line whole.
+# The title cropped close, as tests/e2e/test_pause_menu.py does. The menu's
+# lines whole, between the title and the keys: only the chosen one is yellow,
+# wherever it stands in the list.
 TITLE_LINE = "360x80+220+90"
-RESUME_LINE = "800x46+0+380"
+MENU_LINES = "800x270+0+190"
 # (LANGUAGE, tesseract's model, the menu's title, its Resume line)
 LANGUAGES = [("de", "deu", "Pause", "Weiter"), ("ru", "rus", "Пауза", "Продолжить")]
 
@@ -42,7 +44,7 @@ def play(build_dir, folder, code, model, title, resume):
         paused = wait_for(lambda: (lambda s: s if any(reads_as(read_text(s, TITLE_LINE, PINK, fuzz, model), title)
                                                       for fuzz in ("15%", "6%")) else None)(shot("paused")),
                           EFFECT, "the title %r" % title, 0.2, game)
-        chosen = [read_text(paused, RESUME_LINE, YELLOW, fuzz, model) for fuzz in ("15%", "6%")]
+        chosen = [read_text(paused, MENU_LINES, YELLOW, fuzz, model) for fuzz in ("15%", "6%")]
         if not any(resume.lower() in line.lower() for line in chosen):
             fail("%s: the chosen line reads %r, expected %r" % (code, chosen, resume))
         if not isinstance(coins_in(paused, model), int):
