@@ -4,6 +4,7 @@
 #include "app/AudioPlayer.h"
 
 #include "support/Fakes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,9 @@ TEST(AudioPlayer, EachKeyDownOfOneOrF1OutsideThePauseStartsAnOverlappingPlayback
 {
     platform::AudioDevice::Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string tone = WriteTone(std::filesystem::temp_directory_path() / "rainlap-audio-test");
+    // A folder of this run's own: another run of the tests may be writing its tone meanwhile.
+    const testsupport::TempFolder folder;
+    const std::string tone = WriteTone(folder.path);
     Application& app = Application::GetInstance();
     delete app.audio;
     app.audio = new AudioPlayer();

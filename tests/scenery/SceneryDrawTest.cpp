@@ -17,9 +17,11 @@
 #include "support/Fakes.h"
 #include "support/GLContext.h"
 #include "support/Lamps.h"
+#include "support/TempFolder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -178,10 +180,11 @@ void RecordCopy(ObjectGroupRenderer& group)
 }
 
 // A program that uses every uniform a group sets, so all of them can be read back.
+// Its files are written to a folder of this call's own: the tests run in parallel.
 std::unique_ptr<ShaderProgram> RecordingProgram()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rainlap-group-test";
-    std::filesystem::create_directories(folder);
+    const testsupport::TempFolder temp;
+    const std::filesystem::path& folder = temp.path;
     std::ofstream(folder / "group.vert") << R"(#version 430 core
 uniform struct Matrices { mat4 projMatrix; mat4 modelViewMatrix; mat4 modelMatrix; mat4 normalMatrix; } matrices;
 uniform vec3 camPosition;
@@ -198,9 +201,7 @@ in vec4 vMix;
 out vec4 colour;
 void main() { colour = vMix; }
 )";
-    auto program = LinkFiles((folder / "group.vert").string(), (folder / "group.frag").string());
-    std::filesystem::remove_all(folder);
-    return program;
+    return LinkFiles((folder / "group.vert").string(), (folder / "group.frag").string());
 }
 
 } // namespace
