@@ -21,6 +21,7 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
+#include "platform/Keyboard.h"
 #include "lighting/LightSlotProgramSet.h"
 #include "render/Camera.h"
 #include "render/FramePicture.h"
@@ -166,8 +167,8 @@ int RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu, 
     }
     UseStyle(text, kHelpStyle);
     int y = height - kHelpFirstBelowTop;
-    for (const char* line : PauseMenu::Help()) {
-        print(line, kHelpX, y, right, kHelpSize);
+    for (const std::string& line : PauseMenu::Help(platform::ShownKeys)) {
+        print(line.c_str(), kHelpX, y, right, kHelpSize);
         y -= kHelpLineStep;
     }
     return shrunk;

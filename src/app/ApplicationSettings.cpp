@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/CourseChoice.h"
 #include "app/Translation.h"
+#include "platform/Keyboard.h"
 #include "track/CourseCatalogue.h"
 
 #include <iostream>
@@ -25,6 +26,7 @@ bool Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& li
         files.settingsFile = std::make_unique<SettingsFile>(where.SettingsFile(), std::cerr);
         settings = files.settingsFile->Read();
     }
+    platform::SetKeyBindings(settings.keys);
     const CourseCatalogue catalogue(where.dataDir.empty() ? std::filesystem::path() : where.CoursesDir(), std::cerr);
     courses.clear();
     for (const CatalogueEntry& entry : catalogue.Entries())
@@ -88,6 +90,10 @@ void Application::ChangeSettings(const Settings& before, const Settings& after)
         settings.quality = quality = after.quality;
     if (after.ghost != before.ghost)
         settings.ghost = after.ghost;
+    if (!(after.keys == before.keys)) {
+        settings.keys = after.keys;
+        platform::SetKeyBindings(settings.keys);
+    }
     if (after.course != before.course) {
         for (const Course& offered : courses) {
             if (offered.id == after.course) {

@@ -159,21 +159,33 @@ const char* PauseMenu::Shown(const char* value)
     return value;
 }
 
-std::array<const char*, PauseMenu::kHelpLines> PauseMenu::Help()
+std::array<std::string, PauseMenu::kHelpLines> PauseMenu::Help(KeysOf keysOf)
 {
     // Key first, the controller's button in brackets, as in the README's table.
     static constexpr std::array<const char*, kHelpLines> lines = {
         // TRANSLATORS: the keys are named by their labels, the game
         // controller's buttons (in brackets) as on an Xbox pad: keep both.
-        TR_MARK("Steer: Left/Right or A/D (left stick, d-pad)"),
-        TR_MARK("Lamps: F (X)    Day/night: H (B)    View: V (Y)"),
-        TR_MARK("Free view: W A S D, arrows, mouse (both sticks)"),
-        TR_MARK("Sound: 1 or F1 (A)    Restart: R (Start)"),
-        TR_MARK("Pause: P (Back)    Full screen: F11 or Alt+Enter"),
+        // A name in braces stands for the player's key for that action
+        // (A, D, F and so on unless the player chose others): keep it as it is.
+        TR_MARK("Steer: Left/Right or {steer_left}/{steer_right} (left stick, d-pad)"),
+        TR_MARK("Lamps: {lamps} (X)    Day/night: {day_night} (B)    View: {view} (Y)"),
+        TR_MARK("Free view: {free_forward} {steer_left} {free_back} {steer_right}, arrows, mouse (both sticks)"),
+        TR_MARK("Sound: 1 or F1 (A)    Restart: {restart} (Start)"),
+        TR_MARK("Pause: {pause} (Back)    Full screen: F11 or Alt+Enter"),
         TR_MARK("Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc"),
     };
-    std::array<const char*, kHelpLines> shown{};
-    for (size_t i = 0; i < lines.size(); ++i)
-        shown[i] = Translation::Of(lines[i]);
+    std::array<std::string, kHelpLines> shown{};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = Translation::Of(lines[i]);
+        for (int a = 0; a < platform::KeyBindings::kActions; ++a) {
+            const auto action = static_cast<platform::KeyBindings::Action>(a);
+            const std::string name = "{" + std::string(platform::KeyBindings::Name(action)) + "}";
+            // An action left without a key (another took it) shows a dash.
+            const std::string keys = keysOf(action);
+            for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + keys.size()))
+                line.replace(at, name.size(), keys.empty() ? "-" : keys);
+        }
+        shown[i] = line;
+    }
     return shown;
 }

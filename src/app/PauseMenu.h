@@ -43,9 +43,11 @@ public:
     Value ValueOf(Item item, const Settings& settings) const;
 
     // The keys and controller buttons the game knows, shown under the menu,
-    // in the language in use.
+    // in the language in use, with the labels of the player's keys in force
+    // as `keysOf` gives them.
     static constexpr int kHelpLines = 6;
-    static std::array<const char*, kHelpLines> Help();
+    using KeysOf = std::string (*)(platform::KeyBindings::Action action);
+    static std::array<std::string, kHelpLines> Help(KeysOf keysOf);
     // A value of ValueOf as the player reads it: its words ("on", "auto") in
     // the language in use, a number as it is.
     static const char* Shown(const char* value);

@@ -1,6 +1,7 @@
 #pragma once
 // What the player chooses and the game keeps between runs. Plain data: the
 // settings file reads and writes it, the pause menu changes it.
+#include "platform/KeyBindings.h"
 #include "render/RenderQuality.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct Settings {
     RenderQuality quality = RenderQuality::Auto;
     bool ghost = true;       // the best lap's car drawn beside the player's
     std::string course = "original"; // the id of the course last raced
+    platform::KeyBindings keys;      // the player's keys for the actions
 
     bool operator==(const Settings&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "files/TomlFields.h"
+#include "platform/KeyLayout.h"
 #include "track/CourseId.h"
 
 #include <algorithm>
@@ -17,6 +18,60 @@ bool IsLanguageCode(std::string_view code)
     return code.size() <= kLongest && std::all_of(code.begin(), code.end(), [](char c) {
                return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_-.@", c);
            });
+}
+
+using platform::KeyBindings;
+using platform::KeyLayout;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Each action the file binds, in the order of KeyBindings::Action so that a
+// key named twice goes to the one that keeps it in force as well.
+KeyBindings ReadKeys(TomlFields& fields, PlayerFile& file)
+{
+    KeyBindings keys;
+    std::vector<std::string_view> actions;
+    for (int i = 0; i < KeyBindings::kActions; ++i) {
+        const auto action = static_cast<KeyBindings::Action>(i);
+        actions.push_back(KeyBindings::Name(action));
+        int line = 0;
+        const std::optional<std::vector<std::string>> names =
+            fields.Strings("keys", KeyBindings::Name(action), KeyBindings::kMostKeys, line);
+        if (!names)
+            continue;
+        KeyBindings::Places places{};
+        int n = 0;
+        bool usable = true;
+        for (const std::string& name : *names) {
+            const int place = KeyLayout::PlaceNamed(name);
+            const std::string what = Quoted(KeyBindings::Name(action)) + ": ";
+            if (place == 0) {
+                file.Report(line, what + "no key is named \"" + name + "\"; using the default");
+                usable = false;
+            } else if (place == KeyBindings::kEscape) {
+                file.Report(line, what + "Escape always quits and cannot be bound; using the default");
+                usable = false;
+            } else if (std::optional<KeyBindings::Action> holder = keys.Holder(place)) {
+                file.Report(line, what + "\"" + name + "\" is bound to " + Quoted(KeyBindings::Name(*holder)) +
+                                      " already; left out");
+            } else if (std::find(places.begin(), places.end(), place) == places.end()) {
+                places[n++] = place;
+            }
+        }
+        if (usable)
+            keys.Bind(action, places);
+    }
+    fields.ReportUnknownIn("keys", actions, "unknown action ");
+    return keys;
+}
+
+// A key's name as a TOML string: a few are a quote or a backslash.
+std::string TomlString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return quoted + "\"";
 }
 
 } // namespace
@@ -45,7 +100,9 @@ Settings SettingsFile::FromText(std::string_view text, PlayerFile& file)
     settings.quality = static_cast<RenderQuality>(quality);
     fields.Bool("ghost", settings.ghost);
     fields.Text("course", IsCourseId, "a course's id (a-z, 0-9 and -)", settings.course);
-    fields.ReportUnknown({"language", "music_volume", "effects_volume", "fullscreen", "quality", "ghost", "course"});
+    settings.keys = ReadKeys(fields, file);
+    fields.ReportUnknown(
+        {"language", "music_volume", "effects_volume", "fullscreen", "quality", "ghost", "course", "keys"});
     return settings;
 }
 
@@ -63,5 +120,23 @@ std::string SettingsFile::ToText(const Settings& settings)
          << "quality = \"" << RenderQualityName(settings.quality) << "\"        # \"auto\" or \"full\"\n"
          << "ghost = " << (settings.ghost ? "true" : "false") << '\n'
          << "course = \"" << settings.course << "\"   # the course last raced, by its id\n";
+    bool keysStarted = false;
+    for (int i = 0; i < KeyBindings::kActions; ++i) {
+        const auto action = static_cast<KeyBindings::Action>(i);
+        if (settings.keys.IsDefault(action))
+            continue;
+        if (!keysStarted)
+            text << "\n[keys]   # each action's one or two keys, by the name of their place (US layout)\n";
+        keysStarted = true;
+        text << KeyBindings::Name(action) << " = [";
+        const char* comma = "";
+        for (int place : settings.keys.Bound(action)) {
+            if (place == 0)
+                continue;
+            text << comma << TomlString(KeyLayout::NameOf(place));
+            comma = ", ";
+        }
+        text << "]\n";
+    }
     return text.str();
 }

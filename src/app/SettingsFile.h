@@ -2,7 +2,11 @@
 // The player's settings file, settings.toml:
 //   music_volume = 0..100, effects_volume = 0..100, fullscreen = true|false,
 //   quality = "auto"|"full", ghost = true|false, language = "system"|a code
-// (written only when the player has put one there).
+// (written only when the player has put one there), and a table [keys] of the
+// actions the player bound, each to one or two keys by the name of their place:
+//   [keys]
+//   steer_left = ["J", "Left"]
+// (written only for the actions bound away from their default).
 // Whatever cannot be used is reported (file and line) and left at its default.
 #include "app/Settings.h"
 #include "files/PlayerFile.h"

@@ -34,6 +34,15 @@ std::string Fallback(std::int64_t value, std::int64_t least, std::int64_t most)
     return value >= least && value <= most ? "; using " + std::to_string(value) : "; left out";
 }
 
+void ReportUnknownKeys(const toml::table& table, const std::vector<std::string_view>& known, std::string_view what,
+                       PlayerFile& file)
+{
+    for (const auto& [key, node] : table) {
+        if (std::find(known.begin(), known.end(), key.str()) == known.end())
+            file.Report(LineOf(node), std::string(what) + Quoted(key.str()) + " left out");
+    }
+}
+
 } // namespace
 
 TomlFields::TomlFields(std::string_view text, PlayerFile& file) : document(std::make_unique<Document>()), file(file)
@@ -142,11 +151,42 @@ void TomlFields::Time(std::string_view key, std::int64_t& value)
 
 void TomlFields::ReportUnknown(std::initializer_list<std::string_view> known)
 {
-    for (const auto& [key, node] : document->table) {
-        bool isKnown = false;
-        for (std::string_view name : known)
-            isKnown = isKnown || key.str() == name;
-        if (!isKnown)
-            file.Report(LineOf(node), "unknown key " + Quoted(key.str()) + " left out");
+    ReportUnknownKeys(document->table, std::vector<std::string_view>(known), "unknown key ", file);
+}
+
+std::optional<std::vector<std::string>> TomlFields::Strings(std::string_view table, std::string_view key,
+                                                            std::size_t most, int& line)
+{
+    const toml::table* within = document->table.get_as<toml::table>(table);
+    const toml::node* node = within ? within->get(key) : nullptr;
+    if (!node)
+        return std::nullopt;
+    line = LineOf(*node);
+    std::vector<std::string> strings;
+    if (const std::optional<std::string_view> one = node->value_exact<std::string_view>())
+        strings.emplace_back(*one);
+    else if (const toml::array* many = node->as_array()) {
+        for (const toml::node& item : *many) {
+            if (const std::optional<std::string_view> text = item.value_exact<std::string_view>())
+                strings.emplace_back(*text);
+        }
+        if (strings.size() != many->size())
+            strings.clear();
     }
+    if (strings.empty() || strings.size() > most) {
+        file.Report(line, Quoted(key) + " should be a text or a list of 1 to " + std::to_string(most) +
+                              " texts; using the default");
+        return std::nullopt;
+    }
+    return strings;
+}
+
+void TomlFields::ReportUnknownIn(std::string_view table, const std::vector<std::string_view>& known,
+                                 std::string_view what)
+{
+    const toml::node* node = document->table.get(table);
+    if (node && !node->is_table())
+        file.Report(LineOf(*node), Quoted(table) + " should be a table; using the defaults");
+    else if (node)
+        ReportUnknownKeys(*node->as_table(), known, what, file);
 }

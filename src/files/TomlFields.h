@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class TomlFields {
 public:
@@ -28,6 +31,14 @@ public:
     void Time(std::string_view key, std::int64_t& value);
     // Reports every key not in `known`.
     void ReportUnknown(std::initializer_list<std::string_view> known);
+    // The texts of `key` in the table `table`, one text or a list of 1 to
+    // `most`, and the line they are on; nothing when missing, and reported
+    // when of another shape.
+    std::optional<std::vector<std::string>> Strings(std::string_view table, std::string_view key, std::size_t most,
+                                                    int& line);
+    // Reports every key of the table `table` not in `known`, as `what` and
+    // the key, or `table` itself when it is no table.
+    void ReportUnknownIn(std::string_view table, const std::vector<std::string_view>& known, std::string_view what);
 
 private:
     // The parsed table, empty when the text was not TOML; toml++ stays inside the source file.

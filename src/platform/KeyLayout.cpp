@@ -1,7 +1,10 @@
 #include "platform/KeyLayout.h"
 
+#include "platform/KeyBindings.h"
+
 #include <SDL.h>
 
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -24,6 +27,7 @@ constexpr KeyNames kKeys[] = {
     {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
 };
 static_assert(sizeof kKeys / sizeof kKeys[0] == static_cast<size_t>(Key::Count));
+static_assert(KeyBindings::kEscape == SDL_SCANCODE_ESCAPE);
 
 } // namespace
 
@@ -53,6 +57,27 @@ KeyBits KeyLayout::KeysAt(std::int32_t label, int place) const
             keys |= KeyBit(static_cast<Key>(i));
     }
     return keys;
+}
+
+int KeyLayout::PlaceNamed(std::string_view name)
+{
+    return static_cast<int>(SDL_GetScancodeFromName(std::string(name).c_str()));
+}
+
+std::string KeyLayout::NameOf(int place)
+{
+    if (place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES)
+        return {};
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(place));
+}
+
+std::string KeyLayout::LabelAt(int place)
+{
+    if (place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES)
+        return {};
+    // Before the window's video starts, SDL knows no layout and no label.
+    const std::string label = SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(place)));
+    return label.empty() ? NameOf(place) : label;
 }
 
 } // namespace platform

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -26,6 +28,14 @@ public:
     // The game keys that a key going down stands for, from the label it
     // carries and its place.
     KeyBits KeysAt(std::int32_t label, int place) const;
+
+    // A place by the name SDL gives it ("A", "Left", "Keypad 4"; any case), 0
+    // when no place has that name; and back. These names are what is kept.
+    static int PlaceNamed(std::string_view name);
+    static std::string NameOf(int place);
+    // The label that the layout in use gives the key at `place` ("Q" at A's
+    // place on AZERTY), its name where the layout gives none.
+    static std::string LabelAt(int place);
 
 private:
     PlaceOfLabel placeOfLabel;

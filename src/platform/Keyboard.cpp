@@ -10,6 +10,7 @@ namespace {
 
 // Asked afresh at every read, so a layout switched while the game runs counts at once.
 const KeyLayout desktopLayout([](std::int32_t label) { return static_cast<int>(SDL_GetScancodeFromKey(label)); });
+KeyBindings bindings;
 
 class DesktopKeyboard : public Keyboard {
 public:
@@ -19,10 +20,14 @@ public:
             return false;
         if (key == Key::Enter && (SDL_GetModState() & KMOD_ALT) != 0)
             return false;
-        const int code = desktopLayout.PlaceOf(key);
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
-        return code != SDL_SCANCODE_UNKNOWN && state != nullptr && code < count && state[code] != 0;
+        if (state == nullptr)
+            return false;
+        const KeyBits held = bindings.Held(desktopLayout, [state, count](int place) {
+            return place != SDL_SCANCODE_UNKNOWN && place < count && state[place] != 0;
+        });
+        return (held & KeyBit(key)) != 0;
     }
 
     KeyBits TakePresses() override
@@ -32,7 +37,7 @@ public:
         return taken;
     }
 
-    void Note(std::int32_t label, int place) { presses |= desktopLayout.KeysAt(label, place); }
+    void Note(std::int32_t label, int place) { presses |= bindings.KeysAt(desktopLayout, label, place); }
 
     KeyBits presses = 0;
 };
@@ -52,6 +57,20 @@ void SetKeyboard(Keyboard* keyboard)
     desktopKeyboard.presses = 0;
     snapshot = InputSnapshot{};
     ignored = 0;
+}
+
+void SetKeyBindings(const KeyBindings& inForce) { bindings = inForce; }
+
+const KeyBindings& KeyBindingsInForce() { return bindings; }
+
+std::string ShownKeys(KeyBindings::Action action)
+{
+    std::string shown;
+    for (int place : bindings.InForce(action, desktopLayout)) {
+        if (place != 0)
+            shown += (shown.empty() ? "" : "/") + KeyLayout::LabelAt(place);
+    }
+    return shown;
 }
 
 void NextInputFrame()

@@ -3,8 +3,10 @@
 // reads during one update. The window's keyboard answers by default; tests
 // install a scripted one so every rule that reads keys runs without a window.
 #include "platform/InputSnapshot.h"
+#include "platform/KeyBindings.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -23,6 +25,13 @@ Keyboard& GetKeyboard();
 // Installs a replacement (not owned); nullptr brings back the window's keyboard.
 // Either way input starts afresh: nothing held, nothing pressed.
 void SetKeyboard(Keyboard* keyboard);
+
+// The player's keys that the window's keyboard goes by, in force at once.
+void SetKeyBindings(const KeyBindings& bindings);
+const KeyBindings& KeyBindingsInForce();
+// The labels that the layout in use gives the keys in force for `action`,
+// joined by '/' ("J/Left"); empty when it has none.
+std::string ShownKeys(KeyBindings::Action action);
 
 // Builds this frame's snapshot from the keyboard and the game controllers in
 // use. Once per frame, before anything reads a key.

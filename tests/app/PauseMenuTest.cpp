@@ -132,3 +132,36 @@ TEST(PauseMenu, TheCourseLineGoesRoundTheCoursesBothWays)
     EXPECT_EQ(menu.Handle(L, settings), Outcome::Changed);
     EXPECT_EQ(settings.course, "original");
 }
+
+// The controls list names the player's keys in force: with the game's own keys
+// the lines read as they always did, and a key bound elsewhere shows wherever
+// its action is named; an action left without a key shows a dash.
+TEST(PauseMenu, TheControlsListNamesTheKeysInForce)
+{
+    using Action = platform::KeyBindings::Action;
+    const auto own = [](Action action) -> std::string {
+        static const char* const kLetters[] = {"A", "D", "W", "S", "F", "H", "V", "R", "P"};
+        return kLetters[static_cast<int>(action)];
+    };
+    const auto rebound = [](Action action) -> std::string {
+        switch (action) {
+        case Action::SteerLeft: return "J/Keypad 4";
+        case Action::SteerRight: return "L";
+        case Action::DayNight: return "";
+        default: return "Q";
+        }
+    };
+    const std::array<std::string, PauseMenu::kHelpLines> ownLines = {
+        "Steer: Left/Right or A/D (left stick, d-pad)",
+        "Lamps: F (X)    Day/night: H (B)    View: V (Y)",
+        "Free view: W A S D, arrows, mouse (both sticks)",
+        "Sound: 1 or F1 (A)    Restart: R (Start)",
+        "Pause: P (Back)    Full screen: F11 or Alt+Enter",
+        "Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc",
+    };
+    EXPECT_EQ(PauseMenu::Help(own), ownLines);
+    const std::array<std::string, PauseMenu::kHelpLines> reboundLines = PauseMenu::Help(rebound);
+    EXPECT_EQ(reboundLines[0], "Steer: Left/Right or J/Keypad 4/L (left stick, d-pad)");
+    EXPECT_EQ(reboundLines[1], "Lamps: Q (X)    Day/night: - (B)    View: Q (Y)");
+    EXPECT_EQ(reboundLines[2], "Free view: Q J/Keypad 4 Q L, arrows, mouse (both sticks)");
+}

@@ -2,6 +2,7 @@
 // (defaults for what cannot be used, one line per problem naming file and line;
 // a file that cannot be used at all is kept aside when the settings are saved).
 #include "app/SettingsFile.h"
+#include "platform/KeyLayout.h"
 #include "support/ReportLines.h"
 #include "support/TempFolder.h"
 
@@ -98,5 +99,68 @@ TEST(SettingsFileTest, BadInputGivesDefaultsForWhatCannotBeUsedAndOneLinePerProb
         if (c.setAside) {
             EXPECT_EQ(ReadFile(temp.path / "settings.toml.broken"), c.text);
         }
+    }
+}
+
+TEST(SettingsFileTest, KeysAreKeptByPlaceAndEachUnusableOneFallsBackWithALine)
+{
+    using platform::KeyBindings;
+    using Action = KeyBindings::Action;
+    const auto place = [](const char* name) { return platform::KeyLayout::PlaceNamed(name); };
+    const auto bound = [](std::vector<std::pair<Action, KeyBindings::Places>> actions) {
+        Settings settings;
+        for (const auto& [action, places] : actions)
+            settings.keys.Bind(action, places);
+        return settings;
+    };
+    struct Case {
+        const char* name;
+        std::string keys; // the [keys] table's lines
+        Settings expected;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"a letter, in any case", "lamps = \"l\"\n", bound({{Action::Lamps, {place("L"), 0}}}), {}},
+        {"a letter and an arrow",
+         "steer_left = [\"J\", \"Left\"]\n",
+         bound({{Action::SteerLeft, {place("J"), place("Left")}}}),
+         {}},
+        {"a key taken twice goes to the action first in the list",
+         "view = [\"J\", \"Keypad 4\"]\nsteer_left = [\"J\"]\n",
+         bound({{Action::SteerLeft, {place("J"), 0}}, {Action::View, {place("Keypad 4"), 0}}}),
+         {":2: 'view': \"J\" is bound to 'steer_left' already; left out"}},
+        {"an unknown key",
+         "lamps = [\"Foo\", \"L\"]\n",
+         Settings{},
+         {":2: 'lamps': no key is named \"Foo\"; using the default"}},
+        {"an unknown action",
+         "jump = \"J\"\npause = \"Q\"\n",
+         bound({{Action::Pause, {place("Q"), 0}}}),
+         {":2: unknown action 'jump' left out"}},
+        {"Escape",
+         "pause = [\"Escape\"]\n",
+         Settings{},
+         {":2: 'pause': Escape always quits and cannot be bound; using the default"}},
+        {"three keys",
+         "pause = [\"Q\", \"E\", \"T\"]\n",
+         Settings{},
+         {":2: 'pause' should be a text or a list of 1 to 2 texts; using the default"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const auto target = temp.path / "settings.toml";
+        WriteFile(target, "[keys]\n" + c.keys);
+        std::ostringstream report;
+        SettingsFile file(target, report);
+        EXPECT_TRUE(file.Read() == c.expected);
+        testsupport::ExpectReportLines(report.str(), target.string(), c.reported);
+
+        std::ostringstream again;
+        ASSERT_TRUE(SettingsFile(target, again).Write(c.expected));
+        EXPECT_TRUE(SettingsFile(target, again).Read() == c.expected);
+        EXPECT_EQ(again.str(), "");
+        // Only what the player bound is written.
+        EXPECT_EQ(ReadFile(target).find("[keys]") != std::string::npos, !(c.expected.keys == platform::KeyBindings{}));
     }
 }

@@ -3,6 +3,8 @@
 // heading straight along z.
 #include "gameplay/PlayerController.h"
 #include "lighting/LightRegistry.h"
+#include "platform/KeyLayout.h"
+#include "platform/Keyboard.h"
 #include "track/CourseLayout.h"
 #include "track/LineSegment.h"
 
@@ -183,4 +185,44 @@ TEST(PlayerController, HeadingStraightAlongZIsAPlainOrHalfTurnWithoutNaN)
         const glm::vec3 left = car.path->PointAt(car.distance, glm::vec2(1.0f, 0.0f)) - car.centre;
         ExpectVec3(car.side, left, 1e-5f);
     }
+}
+
+// Through the window's keyboard, which goes by the player's keys: with the
+// steering bound to J and L, J steers as Left did, A no more, and the arrows
+// (the menu's keys) as ever. Before the window starts no key has a label, so
+// each is found by its place.
+TEST(PlayerController, SteersWithTheKeysThePlayerBound)
+{
+    using platform::KeyBindings;
+    using platform::KeyLayout;
+    KeyBindings jl;
+    jl.Bind(KeyBindings::Action::SteerLeft, {KeyLayout::PlaceNamed("J"), 0});
+    jl.Bind(KeyBindings::Action::SteerRight, {KeyLayout::PlaceNamed("L"), 0});
+    const struct {
+        const char* key;
+        const KeyBindings& bindings;
+        float left;
+        float right;
+    } cases[] = {
+        {"Left", KeyBindings{}, 1.0f, 0.0f},
+        {"A", KeyBindings{}, 1.0f, 0.0f},
+        {"J", KeyBindings{}, 0.0f, 0.0f},
+        {"J", jl, 1.0f, 0.0f},
+        {"L", jl, 0.0f, 1.0f},
+        {"A", jl, 0.0f, 0.0f},
+        {"Left", jl, 1.0f, 0.0f},
+        {"D", jl, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.bindings == KeyBindings{} ? " by default" : " bound to J and L"));
+        platform::SetKeyboard(nullptr);
+        platform::SetKeyBindings(c.bindings);
+        platform::NoteKeyDown(0, KeyLayout::PlaceNamed(c.key));
+        platform::NextInputFrame();
+        const PlayerController::Steering steering = PlayerController::SteeringFromInput();
+        EXPECT_EQ(steering.left, c.left);
+        EXPECT_EQ(steering.right, c.right);
+    }
+    platform::SetKeyBindings(KeyBindings{});
+    platform::SetKeyboard(nullptr);
 }
