@@ -18,8 +18,8 @@
 class PlayerFiles {
 public:
     // The course whose laps were kept in the data folder itself, before each
-    // course had its own folder.
-    static constexpr const char* kFirstCourse = "original";
+    // course had its own folder: the one laps from before courses were driven on.
+    static constexpr const char* kFirstCourse = LapRecording::kFirstCourse;
 
     // Keeps the laps of course `courseId` from now on and reads what is kept
     // of them: the records, and the best lap unless `withBestLap` is false (a
