@@ -1,6 +1,5 @@
 #include "scenery/CoursePlacement.h"
 
-#include "track/BuiltInCourses.h"
 #include "track/Path.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
@@ -40,11 +39,6 @@ std::vector<ObjectTransform> FloatyTransforms(const Path& path, const std::vecto
     return transforms;
 }
 
-std::vector<ObjectTransform> FloatyTransforms(const Path& path)
-{
-    return FloatyTransforms(path, OriginalCourse().rings);
-}
-
 StreetLightLayout PlaceStreetLights(const Path& path, const std::vector<StreetLightPlace>& lights)
 {
     StreetLightLayout layout;
@@ -64,8 +58,6 @@ StreetLightLayout PlaceStreetLights(const Path& path, const std::vector<StreetLi
     }
     return layout;
 }
-
-StreetLightLayout PlaceStreetLights(const Path& path) { return PlaceStreetLights(path, OriginalCourse().streetLights); }
 
 PointLight StreetLampTemplate()
 {

@@ -20,8 +20,6 @@ float HeadingAngle(const Path& path, float d);
 // Rings at the given distances, upright across the road: their axis is
 // turned from +y onto the road direction.
 std::vector<ObjectTransform> FloatyTransforms(const Path& path, const std::vector<float>& distances);
-// The first course's: every 150 units from 150 to 1200.
-std::vector<ObjectTransform> FloatyTransforms(const Path& path);
 
 // The street lights and their lamps in the order given, which is the lamps'
 // order in the point-light arrays. A light stands 4.1 to its side of the
@@ -31,9 +29,6 @@ struct StreetLightLayout {
     std::vector<glm::vec3> lampPositions;
 };
 StreetLightLayout PlaceStreetLights(const Path& path, const std::vector<StreetLightPlace>& lights);
-// The first course's: pair by pair, the right-hand light at d0 + 50, then the
-// left-hand one at d0, for d0 = 50, 200, ..., 1100.
-StreetLightLayout PlaceStreetLights(const Path& path);
 
 // Every street lamp is a copy of this light with its own position; lamps start off.
 PointLight StreetLampTemplate();

@@ -1,6 +1,7 @@
 // Where the rings and street lights stand, on straight test roads along +x and
 // +z (where every angle is known) and on the game's course.
 #include "scenery/CoursePlacement.h"
+#include "track/BuiltInCourses.h"
 
 #include "track/CourseLayout.h"
 #include "track/LineSegment.h"
@@ -34,7 +35,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const char* 
 TEST(FloatyPlacement, EightUprightRingsEvery150UnitsWithTheRoadThroughThem)
 {
     const Path road = StraightRoad(glm::vec3(0, 0, 50), glm::vec3(1, 0, 0));
-    const std::vector<ObjectTransform> rings = FloatyTransforms(road);
+    const std::vector<ObjectTransform> rings = FloatyTransforms(road, OriginalCourse().rings);
     ASSERT_EQ(rings.size(), 8u);
     for (size_t i = 0; i < rings.size(); ++i) {
         const float d = 150.0f * static_cast<float>(i + 1);
@@ -64,7 +65,7 @@ TEST(StreetLightPlacement, PairsAlongTheRoadRightHandFirstFacingAcross)
     };
     for (const Case& c : cases) {
         const Path road = StraightRoad(glm::vec3(0), c.direction);
-        const StreetLightLayout layout = PlaceStreetLights(road);
+        const StreetLightLayout layout = PlaceStreetLights(road, OriginalCourse().streetLights);
         ASSERT_EQ(layout.transforms.size(), 16u);
         ASSERT_EQ(layout.lampPositions.size(), 16u);
         for (int pair = 0; pair < 8; ++pair) {
@@ -90,7 +91,7 @@ TEST(StreetLightPlacement, PairsAlongTheRoadRightHandFirstFacingAcross)
 TEST(StreetLightPlacement, OnTheCourseTheLampsHangOverTheRoadInIndexOrder)
 {
     const std::shared_ptr<Path> course = BuildCoursePath();
-    const StreetLightLayout layout = PlaceStreetLights(*course);
+    const StreetLightLayout layout = PlaceStreetLights(*course, OriginalCourse().streetLights);
     ASSERT_EQ(layout.lampPositions.size(), 16u);
     for (int i = 0; i < 16; ++i) {
         // Lamp 0 is the right-hand one at 100, lamp 1 the left-hand one at 50, and so on.
