@@ -33,6 +33,8 @@ struct DrawState {
     static constexpr DrawState Overlay() { return {Blend::Coverage, DepthTest::Off, true, true}; }
     // A text picture laid over the frame.
     static constexpr DrawState LaidPicture() { return {Blend::Premultiplied, DepthTest::Off, true, true}; }
+    // A picture copied over what is there, replacing it: the scaled frame.
+    static constexpr DrawState Copied() { return {Blend::Off, DepthTest::Off, false, false}; }
 
     bool operator==(const DrawState&) const = default;
 };

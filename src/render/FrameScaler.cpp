@@ -1,9 +1,54 @@
 #include "render/FrameScaler.h"
 
 #include "render/CurrentContext.h"
+#include "render/GLStateCache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A strip over the whole viewport, from the vertex numbers alone.
+const char* const kCopyVertex = R"(#version 430 core
+void main()
+{
+    const vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Each window pixel reads the target where its centre falls in the source
+// rectangle, filtered linearly and held inside the rectangle, as a linear blit
+// reads it: the rest of the target holds an older, larger frame.
+const char* const kCopyFragment = R"(#version 430 core
+uniform sampler2D frame;
+uniform vec2 sourceSize;
+uniform vec4 into;
+out vec4 fragColor;
+void main()
+{
+    vec2 at = (gl_FragCoord.xy - into.xy) / into.zw * sourceSize;
+    at = clamp(at, vec2(0.5), sourceSize - 0.5);
+    fragColor = texture(frame, at / vec2(textureSize(frame, 0)));
+}
+)";
+
+GLuint CompiledStage(GLenum stage, const char* source)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
 
 FrameScaler::FrameScaler(int width, int height) : frameWidth(width), frameHeight(height) {}
 
@@ -13,7 +58,15 @@ FrameScaler::~FrameScaler()
         return;
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &depthStencil);
-    glDeleteRenderbuffers(1, &colour);
+    glDeleteTextures(1, &colour);
+    if (copyProgram != 0) {
+        CurrentGLState().Deleting(copyProgram, true);
+        glDeleteProgram(copyProgram);
+    }
+    if (copyVertexArray != 0) {
+        CurrentGLState().Deleting(copyVertexArray, false);
+        glDeleteVertexArrays(1, &copyVertexArray);
+    }
 }
 
 FrameScaler::Box FrameScaler::Fit(int frameW, int frameH, int windowW, int windowH)
@@ -94,26 +147,76 @@ void FrameScaler::CopyBack(int width, int height, const Box& into)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(outerFramebuffer));
-    if (into.width > 0 && into.height > 0)
-        glBlitFramebuffer(0, 0, width, height, into.x, into.y, into.x + into.width, into.y + into.height,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (into.width > 0 && into.height > 0) {
+        if (copyProgram != 0)
+            DrawCopy(width, height, into);
+        else
+            glBlitFramebuffer(0, 0, width, height, into.x, into.y, into.x + into.width, into.y + into.height,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outerFramebuffer));
     // What is drawn next (the on-screen text, or the next frame straight into
     // a window of the frame's size) covers the whole frame.
     glViewport(0, 0, frameWidth, frameHeight);
 }
 
+void FrameScaler::DrawCopy(int width, int height, const Box& into)
+{
+    glViewport(into.x, into.y, into.width, into.height);
+    CurrentGLState().UseProgram(copyProgram);
+    glUniform2f(sourceSizeAt, static_cast<float>(width), static_cast<float>(height));
+    glUniform4f(intoAt, static_cast<float>(into.x), static_cast<float>(into.y), static_cast<float>(into.width),
+                static_cast<float>(into.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glBindSampler(0, 0); // the texture's own filtering, not a sampler another draw left on the unit
+    CurrentGLState().BindVertexArray(copyVertexArray);
+    CurrentGLState().Apply(DrawState::Copied());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void FrameScaler::MakeCopyProgram()
+{
+    const GLuint vertex = CompiledStage(GL_VERTEX_SHADER, kCopyVertex);
+    const GLuint fragment = CompiledStage(GL_FRAGMENT_SHADER, kCopyFragment);
+    GLint linked = GL_FALSE;
+    if (vertex != 0 && fragment != 0) {
+        copyProgram = glCreateProgram();
+        glAttachShader(copyProgram, vertex);
+        glAttachShader(copyProgram, fragment);
+        glLinkProgram(copyProgram);
+        glGetProgramiv(copyProgram, GL_LINK_STATUS, &linked);
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (linked != GL_TRUE) {
+        std::fputs("the scaled frame's program did not build; the frame is copied with a blit\n", stderr);
+        glDeleteProgram(copyProgram);
+        copyProgram = 0;
+        return;
+    }
+    sourceSizeAt = glGetUniformLocation(copyProgram, "sourceSize");
+    intoAt = glGetUniformLocation(copyProgram, "into");
+    glProgramUniform1i(copyProgram, glGetUniformLocation(copyProgram, "frame"), 0);
+    glGenVertexArrays(1, &copyVertexArray);
+}
+
 void FrameScaler::MakeTarget()
 {
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameWidth, frameHeight);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, frameWidth, frameHeight);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    MakeCopyProgram();
     glGenRenderbuffers(1, &depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, frameWidth, frameHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
 }

@@ -14,8 +14,15 @@
 //   scene is drawn directly, as without the class.
 // An object does one job at a time; the application keeps one for each.
 //
-// Owns its framebuffer and renderbuffers (made on the first scaled frame);
-// delete it while its context is current.
+// The copy back is a draw with a program of its own rather than a
+// glBlitFramebuffer: llvmpipe compiles a blit's shader anew in every process
+// (about 50 ms, in the first frame), where a program's comes from Mesa's
+// shader cache after the first start. Should the program not build, the copy
+// is a blit after all.
+//
+// Owns its framebuffer, colour texture, depth renderbuffer, program and empty
+// vertex array (made on the first scaled frame); delete it while its context
+// is current.
 #include <GL/glew.h>
 
 class FrameScaler {
@@ -54,8 +61,10 @@ public:
 
 private:
     void MakeTarget();
+    void MakeCopyProgram();
     void DrawIntoTarget(int width, int height);
     void CopyBack(int width, int height, const Box& into);
+    void DrawCopy(int width, int height, const Box& into);
 
     int frameWidth, frameHeight;
     int windowWidth = 0, windowHeight = 0;
@@ -63,4 +72,6 @@ private:
     bool scaling = false;
     GLint outerFramebuffer = 0;
     GLuint framebuffer = 0, colour = 0, depthStencil = 0;
+    GLuint copyProgram = 0, copyVertexArray = 0;
+    GLint sourceSizeAt = -1, intoAt = -1;
 };

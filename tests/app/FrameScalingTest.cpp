@@ -137,3 +137,32 @@ TEST_F(FrameScalingTest, ASmallerSceneIsScaledUpBeforeTheFrameIsScaledIntoTheWin
                 worst = std::max(worst, std::abs(Pixel(shown, 1000, x + 100, y)[i] - Pixel(frame, scenetest::kWidth, x, y)[i]));
     EXPECT_EQ(worst, 0);
 }
+
+// The smaller scene fills a corner of a target that still holds other pixels
+// (an earlier, larger frame's); scaling it up must read the corner alone, or
+// the frame's last row and column come out blended with what lies beyond it.
+TEST_F(FrameScalingTest, TheSceneScaledUpReadsNothingBeyondItsCorner)
+{
+    testsupport::OffscreenTarget window(scenetest::kWidth, scenetest::kHeight);
+    FrameScaler scaler(scenetest::kWidth, scenetest::kHeight);
+    for (const float scale : {0.5f, 0.73f}) {
+        SCOPED_TRACE(scale);
+        scaler.BeginScene(scale);
+        ASSERT_TRUE(scaler.Scaling());
+        const Box scene = FrameScaler::ScaledScene(scenetest::kWidth, scenetest::kHeight, scale);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f); // the whole target: what lies beyond the scene
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, scene.width, scene.height);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f); // the scene
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        scaler.EndScene();
+        const std::vector<uint8_t> shown = window.ReadPixels();
+        long notScene = 0;
+        for (size_t i = 0; i < shown.size(); i += 4)
+            notScene += shown[i] != 0 || shown[i + 1] != 255 || shown[i + 2] != 0;
+        EXPECT_EQ(notScene, 0) << "pixels of the frame not the scene's colour";
+    }
+}
