@@ -90,8 +90,15 @@ MeshPart Surface(int segU, int segV, const std::function<glm::vec3(float u, floa
     for (int j = 0; j < segV; ++j)
         for (int i = 0; i < segU; ++i) {
             uint32_t a = j * (segU + 1) + i, b = a + 1, c = a + segU + 1, d = c + 1;
-            part.AddTriangle(a, b, d);
-            part.AddTriangle(a, d, c);
+            // A band between two equal profile points (a doubled corner) or a
+            // side at a pole has no area: it would only cost every draw.
+            auto addUnlessFlat = [&](uint32_t x, uint32_t y, uint32_t z) {
+                const glm::vec3 area = glm::cross(part.positions[y] - part.positions[x], part.positions[z] - part.positions[x]);
+                if (glm::dot(area, area) > 0.0f)
+                    part.AddTriangle(x, y, z);
+            };
+            addUnlessFlat(a, b, d);
+            addUnlessFlat(a, d, c);
         }
     return part;
 }
