@@ -4,7 +4,7 @@
 //   frame_ms day_p50=… day_p99=… night_p50=… night_p99=… startup_ms=… allocs_per_frame=… update_us=…
 //            cpu_day_p50=… cpu_night_p50=… layer_ms=… layer_cpu_ms=… day_p50_layers=… day_p99_layers=…
 //            night_p50_layers=… night_p99_layers=… cpu_day_p50_layers=… cpu_night_p50_layers=…
-//            quality=… scale_p50=… course=… course_change_ms=…
+//            quality=… scale_p50=… course=… course_change_ms=… floor_layers=… floor_cpu_layers=…
 // (all on the one line; scripts read its first fields, so new ones go at its end).
 // A layer is the reference: one full-screen textured quad at the window's size
 // with the depth test on, the swap and glFinish, measured in the same run
@@ -35,7 +35,9 @@
 // first lap, so the frames draw its ghost car too. `--course ID` drives a
 // built-in course other than the first. course_change_ms is the longest
 // change from it to another built-in course, made as the pause menu makes it,
-// with the new course's first frame.
+// with the new course's first frame. floor_layers (and its CPU figure) is a
+// frame of two layers, the second over the first: the least a frame that
+// covers the window twice over, as the game's do, can cost here.
 #include "app/Application.h"
 #include "gameplay/LapRecording.h"
 #include "platform/Keyboard.h"
@@ -139,11 +141,12 @@ public:
     {
         const char* vertexSource = R"(#version 430 core
 layout(location = 0) in vec2 inPosition;
+uniform float depth;
 out vec2 vCoord;
 void main()
 {
     vCoord = inPosition * 4.0;
-    gl_Position = vec4(inPosition, 0.5, 1.0);
+    gl_Position = vec4(inPosition, depth, 1.0);
 })";
         const char* fragmentSource = R"(#version 430 core
 uniform sampler2D layerTexture;
@@ -161,6 +164,7 @@ void main()
         glLinkProgram(program);
         glDeleteShader(vertex);
         glDeleteShader(fragment);
+        depthAt = glGetUniformLocation(program, "depth");
 
         const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         glGenVertexArrays(1, &vao);
@@ -204,8 +208,9 @@ void main()
     ReferenceLayer& operator=(const ReferenceLayer&) = delete;
 
     // One frame of the layer, in plain GL calls as it was first measured; the
-    // game's state cache is told to forget what it knew.
-    void Draw(OpenGLWindow& window)
+    // game's state cache is told to forget what it knew. With `count` over one,
+    // each further layer is nearer than the last, so every one is shaded whole.
+    void Draw(OpenGLWindow& window, int count = 1)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -214,7 +219,10 @@ void main()
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindSampler(0, 0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        for (int i = 0; i < count; ++i) {
+            glUniform1f(depthAt, 0.5f - 0.1f * static_cast<float>(i));
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
         glDisable(GL_DEPTH_TEST);
         CurrentGLState().Forget();
         window.SwapBuffers();
@@ -230,6 +238,7 @@ private:
     }
 
     GLuint program = 0, vao = 0, vbo = 0, texture = 0;
+    GLint depthAt = -1;
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -373,15 +382,15 @@ int main(int argc, char** argv)
 
     frame(nullptr, nullptr); // the first frame, which ends start-up, is the day lap's first warm-up frame
     ReferenceLayer reference;
-    auto layers = [&](int count) {
+    auto layers = [&](int count, int deep = 1, std::vector<double>* into = nullptr, std::vector<double>* cpuInto = nullptr) {
         for (int i = 0; i < count + 5; ++i) {
             const Clock::time_point start = Clock::now();
             const double processBefore = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
-            reference.Draw(app.window);
+            reference.Draw(app.window, deep);
             glFinish();
             if (i >= 5) { // the first few warm the layer up
-                layer.push_back(Ms(Clock::now() - start));
-                layerCpu.push_back((CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processBefore) / 1000.0);
+                (into ? into : &layer)->push_back(Ms(Clock::now() - start));
+                (cpuInto ? cpuInto : &layerCpu)->push_back((CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processBefore) / 1000.0);
             }
         }
     };
@@ -401,6 +410,11 @@ int main(int argc, char** argv)
     keys.held = platform::Key::Count;
     lap(night, nightCpu, warmup);
     layers(100);
+    // The floor of a frame that, like the game's, covers the window about twice over.
+    std::vector<double> twoLayers, twoLayersCpu;
+    twoLayers.reserve(100);
+    twoLayersCpu.reserve(100);
+    layers(100, 2, &twoLayers, &twoLayersCpu);
 
     double longestChange = 0.0;
     for (const Course& other : BuiltInCourses()) {
@@ -421,14 +435,15 @@ int main(int argc, char** argv)
                 "allocs_per_frame=%.2f update_us=%.1f cpu_day_p50=%.2f cpu_night_p50=%.2f layer_ms=%.2f "
                 "layer_cpu_ms=%.2f day_p50_layers=%.2f day_p99_layers=%.2f night_p50_layers=%.2f "
                 "night_p99_layers=%.2f cpu_day_p50_layers=%.2f cpu_night_p50_layers=%.2f quality=%s scale_p50=%.2f "
-                "course=%s course_change_ms=%.0f\n",
+                "course=%s course_change_ms=%.0f floor_layers=%.2f floor_cpu_layers=%.2f\n",
                 Percentile(day, 0.5), Percentile(day, 0.99), Percentile(night, 0.5), Percentile(night, 0.99),
                 startupMs, measuredFrames ? static_cast<double>(measuredAllocations) / measuredFrames : 0.0,
                 Percentile(updates, 0.5), Percentile(dayCpu, 0.5), Percentile(nightCpu, 0.5), layerMs, layerCpuMs,
                 inLayers(Percentile(day, 0.5), layerMs), inLayers(Percentile(day, 0.99), layerMs),
                 inLayers(Percentile(night, 0.5), layerMs), inLayers(Percentile(night, 0.99), layerMs),
                 inLayers(Percentile(dayCpu, 0.5), layerCpuMs), inLayers(Percentile(nightCpu, 0.5), layerCpuMs),
-                RenderQualityName(quality), Percentile(scales, 0.5), course->id.c_str(), longestChange);
+                RenderQualityName(quality), Percentile(scales, 0.5), course->id.c_str(), longestChange,
+                inLayers(Percentile(twoLayers, 0.5), layerMs), inLayers(Percentile(twoLayersCpu, 0.5), layerCpuMs));
     std::fflush(stdout);
     // Leave without tearing the scene down: the context goes with the process.
     std::_Exit(0);
