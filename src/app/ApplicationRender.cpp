@@ -212,18 +212,21 @@ void Application::Render()
     main.SetUniform("material1.Ms", glm::vec3(0.0f));
     main.SetUniform("material1.shininess", 15.0f);
 
+    // The solid things nearest first and the ground after them: every one is
+    // opaque and depth-tested, so the order leaves the picture as it is, but
+    // the ground's costly shading is then skipped wherever the road, the car
+    // or anything else already stands in front of it.
+    player->Render(modelView, *camera);
+    coins->Render(modelView, *camera);
+    track->Render(modelView, *camera);
+    streetLights->Render(modelView, *camera);
+    floaties->Render(modelView, *camera);
     // The ground's haze reads the horizon from the sky's cube map.
     skybox->cubeMap.Bind(Skybox::kTextureUnit);
     // The finish line keeps the material set above. No second material is set
     // after the terrain: with the terrain's program current, the main program's
     // locations would name other uniforms of that program and overwrite them.
     terrain->Render(modelView, *camera);
-
-    floaties->Render(modelView, *camera);
-    streetLights->Render(modelView, *camera);
-    coins->Render(modelView, *camera);
-    track->Render(modelView, *camera);
-    player->Render(modelView, *camera);
 
     main.Use();
     modelView.Push();
