@@ -90,6 +90,7 @@ void Application::TearDownScene()
     sceneScaler.reset();
     finished = false;
     paused = false;
+    controls.Close();
     lap.ms = 0.0;
     isDay = true;
     framesDrawn = 0;
@@ -181,21 +182,26 @@ void Application::HandleEvent(const platform::Event& event)
         active = false;
         break;
     case platform::EventType::KeyDown:
-        if (event.key == platform::KeyCode::Escape)
+        // While the controls page waits for a key, Escape cancels the wait and
+        // the window's own keys do nothing: the page is binding them.
+        if (paused && controls.Waiting()) {
+            if (event.key == platform::KeyCode::Escape)
+                controls.Cancel();
+        } else if (event.key == platform::KeyCode::Escape) {
             platform::PostQuitMessage(0);
-        else if ((event.key == platform::KeyCode::F11 || event.key == platform::KeyCode::AltEnter) && !event.repeat) {
+        } else if ((event.key == platform::KeyCode::FullScreen || event.key == platform::KeyCode::AltEnter) &&
+                   !event.repeat) {
             // The player's own choice, kept as the same change in the pause menu
             // is; it changes nothing else the file holds.
             const bool fullScreen = !window.IsFullScreen();
             window.ToggleFullScreen();
             settings.fullScreen = menuSettings.fullScreen = fullScreen;
             SaveSettings();
-        }
-        else if (event.key == platform::KeyCode::F12 && !event.repeat)
+        } else if (event.key == platform::KeyCode::Screenshot && !event.repeat) {
             screenshotWanted = true;
-        else if ((event.key == platform::KeyCode::Digit1 || event.key == platform::KeyCode::F1) && audio && !paused &&
-                 !replay.playback)
+        } else if (event.key == platform::KeyCode::Sound && audio && !paused && !replay.playback) {
             audio->PlayEventSound();
+        }
         break; // every other key is swallowed
     default:
         break;

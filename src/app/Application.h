@@ -6,6 +6,7 @@
 // (frame drawing and the on-screen text), ApplicationSettings.cpp (the
 // player's settings), ApplicationFiles.cpp (records, the best lap and
 // screenshots), ApplicationCourse.cpp (changing course).
+#include "app/ControlsPage.h"
 #include "app/LanguageChoice.h"
 #include "app/LapBeingKept.h"
 #include "app/OpenGLWindow.h"
@@ -227,6 +228,8 @@ public:
     // frames go on being drawn: the frozen scene with the menu over it.
     bool paused = false;
     PauseMenu pauseMenu;
+    // The page of keys and buttons the menu's Controls line opens.
+    ControlsPage controls;
 
     // Bookkeeping for tests and the benchmark: frames run and the frame time
     // that the last update handed to the scene.

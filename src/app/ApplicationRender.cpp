@@ -21,8 +21,9 @@
 #include "gameplay/CoinController.h"
 #include "gameplay/GhostCar.h"
 #include "gameplay/PlayerController.h"
-#include "platform/Keyboard.h"
 #include "lighting/LightSlotProgramSet.h"
+#include "platform/Gamepad.h"
+#include "platform/Keyboard.h"
 #include "render/Camera.h"
 #include "render/FramePicture.h"
 #include "render/FrameScaler.h"
@@ -109,10 +110,25 @@ constexpr int kMenuSize = 30;
 const TextStyle kMenuStyle = {{1.0f, 1.0f, 1.0f, 1.0f}, 0.04f, 8, {0.1f, 0.1f, 0.35f, 1.0f}};
 const TextStyle kMenuChosenStyle = {{1.0f, 0.9f, 0.1f, 1.0f}, 0.04f, 8, {0.5f, 0.1f, 0.05f, 1.0f}};
 constexpr int kHelpX = 150;
-constexpr int kHelpFirstBelowTop = 462;
-constexpr int kHelpLineStep = 22;
+constexpr int kHelpFirstBelowTop = 478;
+constexpr int kHelpLineStep = 21;
 constexpr int kHelpSize = 20;
 const TextStyle kHelpStyle = {{0.85f, 0.95f, 1.0f, 1.0f}, 0.05f, 8, {0.0f, 0.0f, 0.15f, 1.0f}};
+
+// The controls page in the menu's place: its title, a line per action with
+// its keys and button in columns, Reset all and Back, then what the page has
+// to say and its keys, in the help's type.
+const HudBlock kControlsTitle = {"%s", 255, 128, 56, kPausedTitle.style};
+constexpr int kControlsMarkX = 40;
+constexpr int kControlsLabelX = 70;
+constexpr int kControlsKeysX = 390;
+constexpr int kControlsButtonX = 640;
+constexpr int kControlsFirstBelowTop = 166;
+constexpr int kControlsLineStep = 26;
+constexpr int kControlsSize = 24;
+constexpr int kControlsNoticeBelowTop = 540;
+constexpr int kControlsHelpBelowTop = 570;
+const TextStyle kNoticeStyle = {{1.0f, 0.9f, 0.1f, 1.0f}, 0.05f, 8, {0.3f, 0.05f, 0.0f, 1.0f}};
 
 // Every line ends this far inside the frame's right side; the menu's labels
 // this far before its values.
@@ -142,16 +158,23 @@ void UseStyle(ShaderProgram& text, const TextStyle& style)
     text.SetUniform("outlineColor", style.outline);
 }
 
+// Prints each line at the size that fits it between x and `end`, and counts
+// the lines printed smaller to fit.
+struct FittingPrint {
+    TextFont& font;
+    int shrunk = 0;
+    void operator()(const char* line, int x, int y, int end, int size)
+    {
+        font.Print(line, x, y, FittingSize(font, line, x, end, size, shrunk));
+    }
+};
+
 // Returns the lines printed smaller to fit.
 int RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu, const Settings& settings, int width,
                     int height)
 {
-    int shrunk = 0;
     const int right = width - kRightMargin;
-    // Each line at the size that fits it between x and `end`.
-    const auto print = [&](const char* line, int x, int y, int end, int size) {
-        font.Print(line, x, y, FittingSize(font, line, x, end, size, shrunk));
-    };
+    FittingPrint print{font};
     UseStyle(text, kPausedTitle.style);
     print(Translation::Of(kPausedTitle.format), kPausedTitle.x, height - kPausedTitle.belowTop, right,
           kPausedTitle.size);
@@ -167,11 +190,42 @@ int RenderPauseMenu(ShaderProgram& text, TextFont& font, const PauseMenu& menu, 
     }
     UseStyle(text, kHelpStyle);
     int y = height - kHelpFirstBelowTop;
-    for (const std::string& line : PauseMenu::Help(platform::ShownKeys)) {
+    for (const std::string& line : PauseMenu::Help(platform::ShownKeys, platform::ShownButton)) {
         print(line.c_str(), kHelpX, y, right, kHelpSize);
         y -= kHelpLineStep;
     }
-    return shrunk;
+    return print.shrunk;
+}
+
+// Returns the lines printed smaller to fit.
+int RenderControlsPage(ShaderProgram& text, TextFont& font, const ControlsPage& page, int width, int height)
+{
+    const int right = width - kRightMargin;
+    FittingPrint print{font};
+    UseStyle(text, kControlsTitle.style);
+    print(ControlsPage::Title(), kControlsTitle.x, height - kControlsTitle.belowTop, right, kControlsTitle.size);
+    for (int line = 0; line < ControlsPage::kLines; ++line) {
+        const bool chosen = line == page.Chosen();
+        const int y = height - (kControlsFirstBelowTop + line * kControlsLineStep);
+        UseStyle(text, chosen ? kMenuChosenStyle : kMenuStyle);
+        if (chosen)
+            font.Print(">", kControlsMarkX, y, kControlsSize);
+        print(ControlsPage::LineLabel(line), kControlsLabelX, y, kControlsKeysX - kLabelGap, kControlsSize);
+        if (line >= ControlsPage::kActions)
+            continue;
+        const auto action = static_cast<ControlsPage::Action>(line);
+        // The one waited for shows a question mark in place of its keys.
+        std::string keys = chosen && page.Waiting() ? "?" : platform::ShownKeys(action);
+        print(keys.empty() ? "-" : keys.c_str(), kControlsKeysX, y, kControlsButtonX - kLabelGap, kControlsSize);
+        print(platform::ShownButton(action).c_str(), kControlsButtonX, y, right, kControlsSize);
+    }
+    UseStyle(text, kNoticeStyle);
+    const std::string notice = page.Notice();
+    if (!notice.empty())
+        print(notice.c_str(), kControlsLabelX, height - kControlsNoticeBelowTop, right, kHelpSize);
+    UseStyle(text, kHelpStyle);
+    print(ControlsPage::Help(), kControlsLabelX, height - kControlsHelpBelowTop, right, kHelpSize);
+    return print.shrunk;
 }
 
 } // namespace
@@ -357,7 +411,8 @@ void Application::RenderHUD()
         outline.Use();
         outline.SetUniform("matrices.modelViewMatrix", glm::mat4(1.0f));
         outline.SetUniform("matrices.projMatrix", camera->orthographic);
-        linesShrunk += RenderPauseMenu(outline, *font, pauseMenu, menuSettings, width, height);
+        linesShrunk += controls.IsOpen() ? RenderControlsPage(outline, *font, controls, width, height)
+                                         : RenderPauseMenu(outline, *font, pauseMenu, menuSettings, width, height);
     }
     if (!hudLines)
         hudLines = std::make_unique<TextImage[]>(kHudLines);

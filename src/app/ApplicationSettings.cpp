@@ -1,7 +1,7 @@
 // The player's settings put into force and kept between runs, and the command
 // line's choices for this run only, the text's language among them. What is
 // kept is what the file held, changed only by the player's own hand (the pause
-// menu, F11): the command line's choices, and whatever is in force for another
+// menu and its controls page, the full-screen key): the command line's choices, and whatever is in force for another
 // reason, are never written.
 #include "app/Application.h"
 
@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/CourseChoice.h"
 #include "app/Translation.h"
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "track/CourseCatalogue.h"
 
@@ -27,6 +28,8 @@ bool Application::UsePlayerFiles(const PlayerPaths& where, const CommandLine& li
         settings = files.settingsFile->Read();
     }
     platform::SetKeyBindings(settings.keys);
+    platform::SetButtonBindings(settings.buttons);
+    platform::SetGamepadMappingFile(where.dataDir.empty() ? std::filesystem::path() : where.GamepadMappingFile());
     const CourseCatalogue catalogue(where.dataDir.empty() ? std::filesystem::path() : where.CoursesDir(), std::cerr);
     courses.clear();
     for (const CatalogueEntry& entry : catalogue.Entries())
@@ -93,6 +96,10 @@ void Application::ChangeSettings(const Settings& before, const Settings& after)
     if (!(after.keys == before.keys)) {
         settings.keys = after.keys;
         platform::SetKeyBindings(settings.keys);
+    }
+    if (!(after.buttons == before.buttons)) {
+        settings.buttons = after.buttons;
+        platform::SetButtonBindings(settings.buttons);
     }
     if (after.course != before.course) {
         for (const Course& offered : courses) {

@@ -24,7 +24,9 @@
 #include "track/Path.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -43,32 +45,87 @@ void SwitchDayAndNightOnKey(Application& app)
         app.SetDay(!app.isDay);
 }
 
+// A menu's key and what it does there.
+template <typename Press> struct KeyPress {
+    platform::Key key;
+    Press press;
+};
+
+// The keys of `keys` pressed in this frame, in their order (several may come
+// in one frame), each handed on until `handle` says the rest must wait.
+template <typename Press, std::size_t N>
+void TakePresses(const KeyPress<Press> (&keys)[N], const std::type_identity_t<std::function<bool(Press)>>& handle)
+{
+    for (const KeyPress<Press>& k : keys) {
+        if (platform::TakeKeyPress(k.key) && !handle(k.press))
+            return;
+    }
+}
+
+// The controls page's frame. While it waits, the first key or button that
+// went down is bound and nothing else of the frame counts; then every key
+// held counts again only once let go, since what it stands for has changed.
+void RunControlsPage(Application& app)
+{
+    ControlsPage& page = app.controls;
+    if (page.Waiting()) {
+        const platform::InputSnapshot& input = platform::CurrentInput();
+        const Settings before = app.menuSettings;
+        ControlsPage::Outcome outcome = ControlsPage::Outcome::None;
+        if (input.placePressed != 0)
+            outcome = page.KeyPressed(input.placePressed, app.menuSettings, platform::DesktopLayout());
+        else if (input.buttonPressed != platform::ButtonBindings::kNone)
+            outcome = page.ButtonPressed(input.buttonPressed, app.menuSettings);
+        if (outcome == ControlsPage::Outcome::Changed)
+            app.ChangeSettings(before, app.menuSettings);
+        if (!page.Waiting())
+            platform::IgnoreEveryKeyHeld();
+        return;
+    }
+    using platform::Key;
+    using Press = ControlsPage::Press;
+    static constexpr KeyPress<Press> kKeys[] = {
+        {Key::Up, Press::Up},  {Key::Down, Press::Down},  {Key::Enter, Press::Act},
+        {Key::P, Press::Back}, {Key::Start, Press::Back},
+    };
+    TakePresses(kKeys, [&](Press press) {
+        const Settings before = app.menuSettings;
+        const ControlsPage::Outcome outcome = page.Handle(press, app.menuSettings);
+        if (outcome == ControlsPage::Outcome::Changed)
+            app.ChangeSettings(before, app.menuSettings);
+        // Back in the menu, or waiting: the frame's other keys wait for the next.
+        return outcome != ControlsPage::Outcome::Closed && !page.Waiting();
+    });
+}
+
 // The menu's keys in this frame, in a fixed order; several may come in one frame.
 void RunPauseMenu(Application& app)
 {
+    if (app.controls.IsOpen()) {
+        RunControlsPage(app);
+        return;
+    }
     using platform::Key;
     using Press = PauseMenu::Press;
-    struct KeyPress {
-        Key key;
-        Press press;
+    static constexpr KeyPress<Press> kKeys[] = {
+        {Key::Up, Press::Up},     {Key::Down, Press::Down}, {Key::Left, Press::Left},    {Key::Right, Press::Right},
+        {Key::Enter, Press::Act}, {Key::P, Press::Resume},  {Key::Start, Press::Resume},
     };
-    static constexpr KeyPress kKeys[] = {
-        {Key::Up, Press::Up},       {Key::Down, Press::Down}, {Key::Left, Press::Left}, {Key::Right, Press::Right},
-        {Key::Enter, Press::Act},   {Key::P, Press::Resume},  {Key::Start, Press::Resume},
-    };
-    for (const KeyPress& k : kKeys) {
-        if (!platform::TakeKeyPress(k.key))
-            continue;
+    TakePresses(kKeys, [&app](Press press) {
         const Settings before = app.menuSettings;
-        const PauseMenu::Outcome outcome = app.pauseMenu.Handle(k.press, app.menuSettings);
+        const PauseMenu::Outcome outcome = app.pauseMenu.Handle(press, app.menuSettings);
         if (outcome == PauseMenu::Outcome::Changed) {
             app.ChangeSettings(before, app.menuSettings);
+        } else if (outcome == PauseMenu::Outcome::Controls) {
+            app.controls.Open();
+            return false;
         } else if (outcome == PauseMenu::Outcome::Resume) {
             app.paused = false;
             platform::IgnoreHeldKeys();
-            return;
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 bool PastTheEnd(const Application& app)
@@ -187,6 +244,7 @@ void Application::Update()
         for (const Course& offered : courses)
             pauseMenu.courses.push_back({offered.id, offered.name});
         pauseMenu.Open();
+        controls.Close();
         return;
     }
 

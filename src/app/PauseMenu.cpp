@@ -42,6 +42,15 @@ bool Toggle(PauseMenu::Item item, Settings& settings)
     }
 }
 
+// Every `name` in `line` by `shown`, a dash for nothing.
+void Replace(std::string& line, const std::string& name, std::string shown)
+{
+    if (shown.empty())
+        shown = "-";
+    for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + shown.size()))
+        line.replace(at, name.size(), shown);
+}
+
 } // namespace
 
 PauseMenu::Outcome PauseMenu::Handle(Press press, Settings& settings)
@@ -58,6 +67,8 @@ PauseMenu::Outcome PauseMenu::Handle(Press press, Settings& settings)
     case Press::Act:
         if (selected == Item::Resume)
             return Outcome::Resume;
+        if (selected == Item::Controls)
+            return Outcome::Controls;
         if (selected == Item::Course)
             return StepCourse(1, settings) ? Outcome::Changed : Outcome::None;
         return Toggle(selected, settings) ? Outcome::Changed : Outcome::None;
@@ -102,6 +113,8 @@ const char* PauseMenu::Label(Item item)
     case Item::Quality: return TR("Quality");
     case Item::FullScreen: return TR("Full screen");
     case Item::Ghost: return TR("Ghost car");
+    // TRANSLATORS: the menu line that opens the page of keys and buttons.
+    case Item::Controls: return TR("Controls");
     default: return TR("Resume");
     }
 }
@@ -159,19 +172,20 @@ const char* PauseMenu::Shown(const char* value)
     return value;
 }
 
-std::array<std::string, PauseMenu::kHelpLines> PauseMenu::Help(KeysOf keysOf)
+std::array<std::string, PauseMenu::kHelpLines> PauseMenu::Help(KeysOf keysOf, KeysOf buttonOf)
 {
     // Key first, the controller's button in brackets, as in the README's table.
     static constexpr std::array<const char*, kHelpLines> lines = {
         // TRANSLATORS: the keys are named by their labels, the game
         // controller's buttons (in brackets) as on an Xbox pad: keep both.
-        // A name in braces stands for the player's key for that action
-        // (A, D, F and so on unless the player chose others): keep it as it is.
+        // A name in braces stands for the player's key for that action (A,
+        // D, F and so on unless the player chose others), one in angle
+        // brackets for the player's controller button: keep them as they are.
         TR_MARK("Steer: Left/Right or {steer_left}/{steer_right} (left stick, d-pad)"),
-        TR_MARK("Lamps: {lamps} (X)    Day/night: {day_night} (B)    View: {view} (Y)"),
+        TR_MARK("Lamps: {lamps} (<lamps>)    Day/night: {day_night} (<day_night>)    View: {view} (<view>)"),
         TR_MARK("Free view: {free_forward} {steer_left} {free_back} {steer_right}, arrows, mouse (both sticks)"),
-        TR_MARK("Sound: 1 or F1 (A)    Restart: {restart} (Start)"),
-        TR_MARK("Pause: {pause} (Back)    Full screen: F11 or Alt+Enter"),
+        TR_MARK("Sound: {sound} (<sound>)    Restart: {restart} (<restart>)    Screenshot: {screenshot}"),
+        TR_MARK("Pause: {pause} (<pause>)    Full screen: {full_screen} or Alt+Enter"),
         TR_MARK("Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc"),
     };
     std::array<std::string, kHelpLines> shown{};
@@ -179,11 +193,10 @@ std::array<std::string, PauseMenu::kHelpLines> PauseMenu::Help(KeysOf keysOf)
         std::string line = Translation::Of(lines[i]);
         for (int a = 0; a < platform::KeyBindings::kActions; ++a) {
             const auto action = static_cast<platform::KeyBindings::Action>(a);
-            const std::string name = "{" + std::string(platform::KeyBindings::Name(action)) + "}";
-            // An action left without a key (another took it) shows a dash.
-            const std::string keys = keysOf(action);
-            for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + keys.size()))
-                line.replace(at, name.size(), keys.empty() ? "-" : keys);
+            const std::string_view name = platform::KeyBindings::Name(action);
+            // An action left without a key or button (another took it) shows a dash.
+            Replace(line, "{" + std::string(name) + "}", keysOf(action));
+            Replace(line, "<" + std::string(name) + ">", buttonOf(action));
         }
         shown[i] = line;
     }

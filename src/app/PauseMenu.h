@@ -11,14 +11,14 @@
 
 class PauseMenu {
 public:
-    enum class Item { MusicVolume, EffectsVolume, Quality, FullScreen, Ghost, Course, Resume, Count };
+    enum class Item { MusicVolume, EffectsVolume, Quality, FullScreen, Ghost, Course, Controls, Resume, Count };
     static constexpr int kItemCount = static_cast<int>(Item::Count);
 
     // The menu's keys: Up and Down choose a line, Left and Right change it, Act
     // (Enter, the controller's A) works the chosen line, Resume (P, Back, Start)
-    // leaves the menu from any line.
+    // leaves the menu from any line. Act on Controls opens the controls page.
     enum class Press { Up, Down, Left, Right, Act, Resume };
-    enum class Outcome { None, Changed, Resume };
+    enum class Outcome { None, Changed, Resume, Controls };
 
     // A volume moves by this much a press, from one multiple of it to the next.
     static constexpr int kVolumeStep = 10;
@@ -38,16 +38,16 @@ public:
 
     static const char* Label(Item item);
     // The setting's value as shown beside its label ("70", "auto", "on", the
-    // course's name); empty for Resume.
+    // course's name); empty for Controls and Resume.
     using Value = std::array<char, 48>;
     Value ValueOf(Item item, const Settings& settings) const;
 
     // The keys and controller buttons the game knows, shown under the menu,
-    // in the language in use, with the labels of the player's keys in force
-    // as `keysOf` gives them.
+    // in the language in use, with the labels of the player's keys and
+    // buttons in force as `keysOf` and `buttonOf` give them.
     static constexpr int kHelpLines = 6;
     using KeysOf = std::string (*)(platform::KeyBindings::Action action);
-    static std::array<std::string, kHelpLines> Help(KeysOf keysOf);
+    static std::array<std::string, kHelpLines> Help(KeysOf keysOf, KeysOf buttonOf);
     // A value of ValueOf as the player reads it: its words ("on", "auto") in
     // the language in use, a number as it is.
     static const char* Shown(const char* value);

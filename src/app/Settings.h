@@ -1,6 +1,7 @@
 #pragma once
 // What the player chooses and the game keeps between runs. Plain data: the
 // settings file reads and writes it, the pause menu changes it.
+#include "platform/ButtonBindings.h"
 #include "platform/KeyBindings.h"
 #include "render/RenderQuality.h"
 
@@ -17,6 +18,7 @@ struct Settings {
     bool ghost = true;       // the best lap's car drawn beside the player's
     std::string course = "original"; // the id of the course last raced
     platform::KeyBindings keys;      // the player's keys for the actions
+    platform::ButtonBindings buttons; // and their controller buttons
 
     bool operator==(const Settings&) const = default;
 };

@@ -6,8 +6,14 @@
 // actions the player bound, each to one or two keys by the name of their place:
 //   [keys]
 //   steer_left = ["J", "Left"]
-// (written only for the actions bound away from their default).
-// Whatever cannot be used is reported (file and line) and left at its default.
+// (written only for the actions bound away from their default; an empty list
+// for one left without a key), and a table [buttons] of the game controller
+// buttons the player bound, by SDL's names for them:
+//   [buttons]
+//   lamps = "leftshoulder"
+// Whatever cannot be used is reported (file and line) and left at its default;
+// so is a key bound to one action that is another's own, which only one of
+// them can have.
 #include "app/Settings.h"
 #include "files/PlayerFile.h"
 

@@ -33,6 +33,8 @@ public:
     // the course's id; the player's own course files lie in another.
     std::filesystem::path CourseLapsDir(const std::string& courseId) const { return dataDir / "laps" / courseId; }
     std::filesystem::path CoursesDir() const { return dataDir / "courses"; }
+    // The player's game controller mappings, in SDL's gamecontrollerdb.txt form.
+    std::filesystem::path GamepadMappingFile() const { return dataDir / "gamecontrollerdb.txt"; }
     // A free name in the pictures folder for a screenshot taken at `when`
     // (local time): rainlap-YYYY-MM-DD_HH-MM-SS.png, with -2, -3... after a
     // second one within the same second.

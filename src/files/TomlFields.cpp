@@ -173,12 +173,22 @@ std::optional<std::vector<std::string>> TomlFields::Strings(std::string_view tab
         if (strings.size() != many->size())
             strings.clear();
     }
-    if (strings.empty() || strings.size() > most) {
-        file.Report(line, Quoted(key) + " should be a text or a list of 1 to " + std::to_string(most) +
-                              " texts; using the default");
+    // An empty list is the caller's to take (for nothing at all); an empty text or a list of others is not.
+    const bool emptyList = strings.empty() && node->as_array() && node->as_array()->empty();
+    if ((strings.empty() && !emptyList) || strings.size() > most) {
+        const std::string shape =
+            most == 1 ? "a text or []" : "a text or a list of up to " + std::to_string(most) + " texts";
+        file.Report(line, Quoted(key) + " should be " + shape + "; using the default");
         return std::nullopt;
     }
     return strings;
+}
+
+int TomlFields::LineIn(std::string_view table, std::string_view key) const
+{
+    const toml::table* within = document->table.get_as<toml::table>(table);
+    const toml::node* node = within ? within->get(key) : nullptr;
+    return node ? LineOf(*node) : 0;
 }
 
 void TomlFields::ReportUnknownIn(std::string_view table, const std::vector<std::string_view>& known,

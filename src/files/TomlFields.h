@@ -31,11 +31,13 @@ public:
     void Time(std::string_view key, std::int64_t& value);
     // Reports every key not in `known`.
     void ReportUnknown(std::initializer_list<std::string_view> known);
-    // The texts of `key` in the table `table`, one text or a list of 1 to
-    // `most`, and the line they are on; nothing when missing, and reported
-    // when of another shape.
+    // The texts of `key` in the table `table`, one text or a list of up to
+    // `most` (an empty one too), and the line they are on; nothing when
+    // missing, and reported when of another shape.
     std::optional<std::vector<std::string>> Strings(std::string_view table, std::string_view key, std::size_t most,
                                                     int& line);
+    // The line of `key` in the table `table`, 0 when there is none.
+    int LineIn(std::string_view table, std::string_view key) const;
     // Reports every key of the table `table` not in `known`, as `what` and
     // the key, or `table` itself when it is no table.
     void ReportUnknownIn(std::string_view table, const std::vector<std::string_view>& known, std::string_view what);

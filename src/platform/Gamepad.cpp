@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -17,33 +21,15 @@ namespace {
 constexpr int kDeadZone = 8000;
 constexpr int kFullDeflection = 32767;
 
-struct ButtonKey {
-    SDL_GameControllerButton button;
-    Key key;
-};
-
-// The buttons that stand for keys the snapshot knows; a button may stand for
-// two. The sound button is Enter here and a window event as well (see
-// TranslateGamepadEvent).
-constexpr ButtonKey kButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
-    {SDL_CONTROLLER_BUTTON_X, Key::F},            {SDL_CONTROLLER_BUTTON_Y, Key::V},
-    {SDL_CONTROLLER_BUTTON_B, Key::H},            {SDL_CONTROLLER_BUTTON_START, Key::R},
-    {SDL_CONTROLLER_BUTTON_START, Key::Start},    {SDL_CONTROLLER_BUTTON_BACK, Key::P},
-    {SDL_CONTROLLER_BUTTON_A, Key::Enter},
-};
-constexpr SDL_GameControllerButton kSoundButton = SDL_CONTROLLER_BUTTON_A;
-
 class DesktopGamepads : public Gamepad {
 public:
     KeyBits Held() const override
     {
         KeyBits held = 0;
         for (SDL_GameController* pad : pads) {
-            for (const ButtonKey& b : kButtonKeys) {
-                if (SDL_GameControllerGetButton(pad, b.button) != 0)
-                    held |= KeyBit(b.key);
+            for (int b = 0; b < ButtonBindings::kButtons; ++b) {
+                if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0)
+                    held |= bindings.KeysOf(b);
             }
         }
         return held;
@@ -53,6 +39,13 @@ public:
     {
         const KeyBits taken = presses;
         presses = 0;
+        return taken;
+    }
+
+    int TakeButtonPressed() override
+    {
+        const int taken = firstPressed;
+        firstPressed = ButtonBindings::kNone;
         return taken;
     }
 
@@ -81,14 +74,15 @@ public:
 
     void NotePress(Uint8 button)
     {
-        for (const ButtonKey& b : kButtonKeys) {
-            if (b.button == button)
-                presses |= KeyBit(b.key);
-        }
+        presses |= bindings.KeysOf(button);
+        if (firstPressed == ButtonBindings::kNone)
+            firstPressed = button;
     }
 
     std::vector<SDL_GameController*> pads;
     KeyBits presses = 0;
+    int firstPressed = ButtonBindings::kNone;
+    ButtonBindings bindings;
 
 private:
     std::vector<SDL_GameController*>::iterator Find(SDL_JoystickID id)
@@ -117,6 +111,7 @@ private:
 
 DesktopGamepads desktopGamepads;
 Gamepad* current = &desktopGamepads;
+std::filesystem::path mappingFile;
 
 } // namespace
 
@@ -126,7 +121,19 @@ void SetGamepad(Gamepad* gamepad)
 {
     current = gamepad ? gamepad : &desktopGamepads;
     desktopGamepads.presses = 0;
+    desktopGamepads.firstPressed = ButtonBindings::kNone;
 }
+
+void SetButtonBindings(const ButtonBindings& bindings) { desktopGamepads.bindings = bindings; }
+
+const ButtonBindings& ButtonBindingsInForce() { return desktopGamepads.bindings; }
+
+std::string ShownButton(KeyBindings::Action action)
+{
+    return ButtonBindings::LabelOf(desktopGamepads.bindings.InForce(action));
+}
+
+void SetGamepadMappingFile(const std::filesystem::path& file) { mappingFile = file; }
 
 KeyBits& DesktopPadPresses() { return desktopGamepads.presses; }
 
@@ -134,7 +141,46 @@ bool InitGamepads()
 {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
         return true;
-    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    if (!mappingFile.empty())
+        LoadGamepadMappings(mappingFile, std::cerr);
+    return true;
+}
+
+int LoadGamepadMappings(const std::filesystem::path& file, std::ostream& report)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return 0;
+    // As SDL's own file loader has it: a line naming another system is not for this one.
+    const std::string platform = std::string("platform:") + SDL_GetPlatform() + ",";
+    int added = 0;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        const std::size_t named = line.find("platform:");
+        if (named != std::string::npos && line.compare(named, platform.size(), platform) != 0)
+            continue;
+        if (SDL_GameControllerAddMapping(line.c_str()) < 0)
+            report << "rainlap: " << file.string() << ":" << number
+                   << ": not a controller mapping (SDL: " << SDL_GetError() << "); the line is left out" << std::endl;
+        else
+            ++added;
+    }
+    if (const char* forRun = SDL_getenv("SDL_GAMECONTROLLERCONFIG")) {
+        std::istringstream lines(forRun);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty())
+                SDL_GameControllerAddMapping(line.c_str());
+        }
+    }
+    return added;
 }
 
 int OpenGamepadCount() { return static_cast<int>(desktopGamepads.pads.size()); }
@@ -157,13 +203,15 @@ bool TranslateGamepadEvent(const SDL_Event& e, Event& event)
     case SDL_CONTROLLERDEVICEREMOVED:
         desktopGamepads.Remove(e.cdevice.which);
         break;
-    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: {
         desktopGamepads.NotePress(e.cbutton.button);
-        if (e.cbutton.button == kSoundButton) {
+        const KeyCode command = CommandKeyCode(desktopGamepads.bindings.CommandOf(e.cbutton.button));
+        if (command != KeyCode::Other) {
             event.type = EventType::KeyDown;
-            event.key = KeyCode::Digit1;
+            event.key = command;
         }
         break;
+    }
     default:
         return false;
     }

@@ -47,6 +47,11 @@ public:
     // one steers and moves the free view, the right one turns the free view.
     Stick move;
     Stick look;
+    // The first key (by its place, 0 for none) and controller button (-1 for
+    // none) that went down since the last frame, whatever they are bound to:
+    // what the controls page binds.
+    int placePressed = 0;
+    int buttonPressed = -1;
 
 private:
     KeyBits taken = 0;

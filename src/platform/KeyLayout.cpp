@@ -27,6 +27,11 @@ constexpr KeyNames kKeys[] = {
     {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
 };
 static_assert(sizeof kKeys / sizeof kKeys[0] == static_cast<size_t>(Key::Count));
+
+// In the order of CommandKey.
+constexpr KeyNames kCommandKeys[] = {
+    {SDLK_1, SDL_SCANCODE_1}, {SDLK_F1, SDL_SCANCODE_F1}, {SDLK_F11, SDL_SCANCODE_F11}, {SDLK_F12, SDL_SCANCODE_F12}};
+static_assert(sizeof kCommandKeys / sizeof kCommandKeys[0] == static_cast<size_t>(CommandKey::Count));
 static_assert(KeyBindings::kEscape == SDL_SCANCODE_ESCAPE);
 
 } // namespace
@@ -38,8 +43,32 @@ int KeyLayout::PlaceOf(Key key) const
     const int index = static_cast<int>(key);
     if (index < 0 || index >= static_cast<int>(Key::Count))
         return SDL_SCANCODE_UNKNOWN;
-    const int place = placeOfLabel(kKeys[index].label);
-    return place != SDL_SCANCODE_UNKNOWN ? place : kKeys[index].usPlace;
+    return PlaceOfNames(kKeys[index].label, kKeys[index].usPlace);
+}
+
+int KeyLayout::PlaceOf(CommandKey key) const
+{
+    return PlaceOfNames(kCommandKeys[static_cast<int>(key)].label, kCommandKeys[static_cast<int>(key)].usPlace);
+}
+
+bool KeyLayout::IsAt(CommandKey key, std::int32_t label, int place) const
+{
+    const KeyNames& names = kCommandKeys[static_cast<int>(key)];
+    return NamesAt(names.label, names.usPlace, label, place);
+}
+
+int KeyLayout::PlaceOfNames(std::int32_t keyLabel, int usPlace) const
+{
+    const int place = placeOfLabel(keyLabel);
+    return place != SDL_SCANCODE_UNKNOWN ? place : usPlace;
+}
+
+bool KeyLayout::NamesAt(std::int32_t keyLabel, int usPlace, std::int32_t label, int place) const
+{
+    // A label the layout carries is matched by label alone: its US place
+    // holds some other key there.
+    const bool carried = placeOfLabel(keyLabel) != SDL_SCANCODE_UNKNOWN;
+    return carried ? label == keyLabel : place == usPlace;
 }
 
 KeyBits KeyLayout::KeysAt(std::int32_t label, int place) const
@@ -48,12 +77,8 @@ KeyBits KeyLayout::KeysAt(std::int32_t label, int place) const
     for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
         if (kKeys[i].label == SDLK_UNKNOWN)
             continue;
-        if (kKeys[i].alsoLabel != SDLK_UNKNOWN && label == kKeys[i].alsoLabel)
-            keys |= KeyBit(static_cast<Key>(i));
-        // A label the layout carries is matched by label alone: its US place
-        // holds some other key there.
-        const bool carried = placeOfLabel(kKeys[i].label) != SDL_SCANCODE_UNKNOWN;
-        if (carried ? label == kKeys[i].label : place == kKeys[i].usPlace)
+        if ((kKeys[i].alsoLabel != SDLK_UNKNOWN && label == kKeys[i].alsoLabel) ||
+            NamesAt(kKeys[i].label, kKeys[i].usPlace, label, place))
             keys |= KeyBit(static_cast<Key>(i));
     }
     return keys;

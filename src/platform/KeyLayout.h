@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// The keys behind the window's own commands (the sound, full screen and the
+// screenshot): they reach the game as window events, not in the snapshot.
+enum class CommandKey { Digit1, F1, F11, F12, Count };
+
 class KeyLayout {
 public:
     // The place of the key that carries `label`, or 0 when no key does.
@@ -28,6 +32,9 @@ public:
     // The game keys that a key going down stands for, from the label it
     // carries and its place.
     KeyBits KeysAt(std::int32_t label, int place) const;
+    // The same two for the command keys, by the same rule.
+    int PlaceOf(CommandKey key) const;
+    bool IsAt(CommandKey key, std::int32_t label, int place) const;
 
     // A place by the name SDL gives it ("A", "Left", "Keypad 4"; any case), 0
     // when no place has that name; and back. These names are what is kept.
@@ -38,6 +45,11 @@ public:
     static std::string LabelAt(int place);
 
 private:
+    // The place of the key carrying `keyLabel`, else `usPlace`; and whether a
+    // key going down is that key.
+    int PlaceOfNames(std::int32_t keyLabel, int usPlace) const;
+    bool NamesAt(std::int32_t keyLabel, int usPlace, std::int32_t label, int place) const;
+
     PlaceOfLabel placeOfLabel;
 };
 

@@ -37,9 +37,22 @@ public:
         return taken;
     }
 
-    void Note(std::int32_t label, int place) { presses |= bindings.KeysAt(desktopLayout, label, place); }
+    int TakePlacePressed() override
+    {
+        const int taken = firstPlace;
+        firstPlace = 0;
+        return taken;
+    }
+
+    void Note(std::int32_t label, int place)
+    {
+        presses |= bindings.KeysAt(desktopLayout, label, place);
+        if (firstPlace == 0)
+            firstPlace = place;
+    }
 
     KeyBits presses = 0;
+    int firstPlace = 0;
 };
 
 DesktopKeyboard desktopKeyboard;
@@ -55,6 +68,7 @@ void SetKeyboard(Keyboard* keyboard)
 {
     current = keyboard ? keyboard : &desktopKeyboard;
     desktopKeyboard.presses = 0;
+    desktopKeyboard.firstPlace = 0;
     snapshot = InputSnapshot{};
     ignored = 0;
 }
@@ -63,14 +77,13 @@ void SetKeyBindings(const KeyBindings& inForce) { bindings = inForce; }
 
 const KeyBindings& KeyBindingsInForce() { return bindings; }
 
-std::string ShownKeys(KeyBindings::Action action)
+std::string ShownKeys(KeyBindings::Action action) { return bindings.Shown(action, desktopLayout); }
+
+const KeyLayout& DesktopLayout() { return desktopLayout; }
+
+std::optional<KeyBindings::Action> CommandAt(std::int32_t label, int place)
 {
-    std::string shown;
-    for (int place : bindings.InForce(action, desktopLayout)) {
-        if (place != 0)
-            shown += (shown.empty() ? "" : "/") + KeyLayout::LabelAt(place);
-    }
-    return shown;
+    return bindings.CommandAt(desktopLayout, label, place);
 }
 
 void NextInputFrame()
@@ -87,11 +100,15 @@ void NextInputFrame()
     snapshot = InputSnapshot::Next(snapshot, held & ~ignored, downs & ~ignored);
     snapshot.move = pad.Move();
     snapshot.look = pad.Look();
+    snapshot.placePressed = current->TakePlacePressed();
+    snapshot.buttonPressed = pad.TakeButtonPressed();
 }
 
 InputSnapshot& CurrentInput() { return snapshot; }
 
 void IgnoreHeldKeys() { ignored |= snapshot.held; }
+
+void IgnoreEveryKeyHeld() { ignored = ~KeyBits{0}; }
 
 InputMemory RememberInput()
 {

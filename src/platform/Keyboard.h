@@ -4,8 +4,10 @@
 // install a scripted one so every rule that reads keys runs without a window.
 #include "platform/InputSnapshot.h"
 #include "platform/KeyBindings.h"
+#include "platform/KeyLayout.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -18,6 +20,9 @@ public:
     // The keys that went down since the last call, auto-repeat left out; the
     // call forgets them. A keyboard that only knows what is held reports none.
     virtual KeyBits TakePresses() { return 0; }
+    // The place of the first key that went down since the last call, whatever
+    // it is bound to, 0 for none; the call forgets it.
+    virtual int TakePlacePressed() { return 0; }
 };
 
 // The keyboard in use; never null.
@@ -32,6 +37,10 @@ const KeyBindings& KeyBindingsInForce();
 // The labels that the layout in use gives the keys in force for `action`,
 // joined by '/' ("J/Left"); empty when it has none.
 std::string ShownKeys(KeyBindings::Action action);
+// The keyboard layout in use, as the window's keyboard reads it.
+const KeyLayout& DesktopLayout();
+// The window command a key going down gives with the keys in force.
+std::optional<KeyBindings::Action> CommandAt(std::int32_t label, int place);
 
 // Builds this frame's snapshot from the keyboard and the game controllers in
 // use. Once per frame, before anything reads a key.
@@ -43,6 +52,9 @@ InputSnapshot& CurrentInput();
 // the next frame on, each until it is let go or pressed anew. The end of a pause
 // calls it, so what was pressed during the pause does not reach the race.
 void IgnoreHeldKeys();
+// Every key held as the next frame starts counts as neither held nor pressed,
+// each until it is let go: for when what the keys stand for has just changed.
+void IgnoreEveryKeyHeld();
 
 inline bool IsKeyDown(Key key) { return CurrentInput().IsDown(key); }
 // True once per press of `key`: see InputSnapshot::TakePress.

@@ -60,19 +60,13 @@ private:
         } else if (e.type == SDL_KEYDOWN) {
             event.type = EventType::KeyDown;
             event.repeat = e.key.repeat != 0;
-            switch (e.key.keysym.sym) {
-            case SDLK_ESCAPE: event.key = KeyCode::Escape; break;
-            case SDLK_1: event.key = KeyCode::Digit1; break;
-            case SDLK_F1: event.key = KeyCode::F1; break;
-            case SDLK_F11: event.key = KeyCode::F11; break;
-            case SDLK_F12: event.key = KeyCode::F12; break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                if ((e.key.keysym.mod & KMOD_ALT) != 0)
-                    event.key = KeyCode::AltEnter;
-                break;
-            default: event.key = KeyCode::Other; break;
-            }
+            const SDL_Keysym& keysym = e.key.keysym;
+            if (keysym.sym == SDLK_ESCAPE)
+                event.key = KeyCode::Escape;
+            else if ((keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT) != 0)
+                event.key = KeyCode::AltEnter;
+            else
+                event.key = CommandKeyCode(CommandAt(keysym.sym, keysym.scancode));
             // Alt+Enter is the full-screen key, not Enter for the menu.
             if (!event.repeat && event.key != KeyCode::AltEnter)
                 NoteKeyDown(e.key.keysym.sym, e.key.keysym.scancode);
@@ -84,6 +78,18 @@ DesktopQueue desktopQueue;
 EventQueue* currentQueue = &desktopQueue;
 
 } // namespace
+
+KeyCode CommandKeyCode(std::optional<KeyBindings::Action> action)
+{
+    using Action = KeyBindings::Action;
+    if (action == Action::Sound)
+        return KeyCode::Sound;
+    if (action == Action::FullScreen)
+        return KeyCode::FullScreen;
+    if (action == Action::Screenshot)
+        return KeyCode::Screenshot;
+    return KeyCode::Other;
+}
 
 EventQueue& GetEventQueue() { return *currentQueue; }
 void SetEventQueue(EventQueue* queue) { currentQueue = queue ? queue : &desktopQueue; }

@@ -1,7 +1,10 @@
 #pragma once
 // The one desktop window with its OpenGL context, and the event queue that the
 // main loop drains. SDL stays behind this header: callers see plain types.
+#include "platform/KeyBindings.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -18,8 +21,13 @@ enum class EventType {
     Other
 };
 
-// AltEnter: Enter with either Alt key held.
-enum class KeyCode { Other, Escape, Digit1, F1, F11, F12, AltEnter };
+// The keys the window itself answers, by the command the player's keys (or a
+// controller's button) give (KeyBindings); AltEnter: Enter with either Alt key
+// held, the full-screen key no binding moves.
+enum class KeyCode { Other, Escape, Sound, FullScreen, Screenshot, AltEnter };
+
+// The window's key for a command action; Other for any other action or none.
+KeyCode CommandKeyCode(std::optional<KeyBindings::Action> action);
 
 struct Event {
     EventType type = EventType::None;

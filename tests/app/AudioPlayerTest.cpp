@@ -87,14 +87,14 @@ TEST(AudioPlayer, EachKeyDownOfOneOrF1OutsideThePauseStartsAnOverlappingPlayback
 
     // The pause menu silences them: the controller's A is the menu's Enter there.
     app.paused = true;
-    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Digit1));
-    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::F1));
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Sound));
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Sound));
     app.paused = false;
     EXPECT_EQ(platform::AudioDevice::Playing(), 0);
 
-    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Digit1));
-    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::F1));
-    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Digit1, true)); // auto-repeat plays too
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Sound));
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Sound));
+    app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Sound, true)); // auto-repeat plays too
     app.HandleEvent(testsupport::KeyDown(platform::KeyCode::Other));
     EXPECT_EQ(platform::AudioDevice::Playing(), 3);
     // The suites share one process: the next scene must not find this player.

@@ -1,12 +1,13 @@
 // Every catalogue the build has, drawn by the game's own HUD code on the
-// 800 x 600 frame: each line of the race, of the end screen and of the pause
-// menu fits its place at its own size (none is printed smaller to fit, and
+// 800 x 600 frame: each line of the race, of the end screen, of the pause
+// menu and of its controls page fits its place at its own size (none is printed smaller to fit, and
 // nothing reaches the frame's edges), the menu's words are translated, and the
 // glyphs the font prepared at start for the language are all its text needs:
 // none is made on first use, and none falls back to the box for a character
 // the font lacks.
 #include "SceneFixture.h"
 #include "app/Translation.h"
+#include "platform/KeyLayout.h"
 #include "render/GLStateCache.h"
 #include "render/TextFont.h"
 
@@ -22,6 +23,7 @@ namespace {
 constexpr int kW = scenetest::kWidth;
 constexpr int kH = scenetest::kHeight;
 const char* const kFontFile = "resources\\Fonts\\BigSpace.ttf";
+const platform::KeyLayout kUs([](std::int32_t) { return 0; });
 
 using Picture = std::vector<uint8_t>; // RGBA, bottom row first
 
@@ -142,6 +144,40 @@ TEST_F(LanguageTest, EveryCataloguesLinesFitTheirPlacesWithTheGlyphsPreparedAtSt
                 }
             }
         }
+        // The controls page: every action's prompt while it waits, what a
+        // swap between the two longest names says, and what a reset says.
+        ControlsPage& page = app->controls;
+        Settings settings;
+        page.Open();
+        const auto fits = [&](const char* what) {
+            SCOPED_TRACE(what);
+            const Picture shown = Hud(false, true);
+            EXPECT_EQ(app->linesShrunk, 0) << "lines printed smaller to fit their places";
+            EXPECT_EQ(LitAtTheEdges(shown), 0) << "text runs to the frame's edge";
+        };
+        fits("the controls page");
+        for (int line = 0; line < ControlsPage::kActions; ++line) {
+            page.Handle(ControlsPage::Press::Act, settings);
+            fits(page.Notice().c_str());
+            page.Cancel();
+            page.Handle(ControlsPage::Press::Down, settings);
+        }
+        page.Open();
+        page.Handle(ControlsPage::Press::Down, settings);
+        page.Handle(ControlsPage::Press::Down, settings);
+        page.Handle(ControlsPage::Press::Act, settings);
+        page.KeyPressed(platform::KeyLayout::PlaceNamed("Keypad 4"), settings, kUs);
+        page.Handle(ControlsPage::Press::Down, settings);
+        page.Handle(ControlsPage::Press::Act, settings);
+        page.KeyPressed(platform::KeyLayout::PlaceNamed("Keypad 4"), settings, kUs);
+        ASSERT_NE(page.Notice(), "");
+        fits(page.Notice().c_str());
+        while (page.Chosen() != ControlsPage::kResetLine)
+            page.Handle(ControlsPage::Press::Up, settings);
+        page.Handle(ControlsPage::Press::Act, settings);
+        ASSERT_NE(page.Notice(), "");
+        fits(page.Notice().c_str());
+        page.Close();
         EXPECT_EQ(font.slotsUsed, prepared) << "glyphs made on first use, not prepared at start";
         EXPECT_EQ(font.replacementSlot, -1) << "a character the font lacks";
         app->menuSettings = states[3].menu;

@@ -60,11 +60,10 @@ TEST(MainLoop, WindowEventsEndTheLoopWithCodeZero)
 {
     struct Case { platform::Event event; int code; };
     const Case cases[] = {
-        {KeyDown(KeyCode::Escape), 0},
-        {Of(EventType::Destroy), 0},
-        {KeyDown(KeyCode::Other), 99},   // swallowed; the script's own quit ends it
-        {KeyDown(KeyCode::Digit1), 99},  // plays the effect (none loaded), nothing else
-        {KeyDown(KeyCode::F1, true), 99},
+        {KeyDown(KeyCode::Escape), 0},       {Of(EventType::Destroy), 0},
+        {KeyDown(KeyCode::Other), 99}, // swallowed; the script's own quit ends it
+        {KeyDown(KeyCode::Sound), 99}, // plays the effect (none loaded), nothing else
+        {KeyDown(KeyCode::Sound, true), 99},
     };
     for (const Case& c : cases) {
         ScriptedEventQueue queue({c.event});

@@ -41,23 +41,52 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
     const Case cases[] = {
         {"opens on resume", start, {}, start, Item::Resume, Outcome::None},
         {"down wraps to the first line", start, {D}, start, Item::MusicVolume, Outcome::None},
-        {"up goes to the line above", start, {U}, start, Item::Course, Outcome::None},
+        {"up goes to the line above", start, {U}, start, Item::Controls, Outcome::None},
+        {"Enter on controls opens its page", start, {U, A}, start, Item::Controls, Outcome::Controls},
+        {"Left and Right on controls change nothing", start, {U, L, R}, start, Item::Controls, Outcome::None},
         {"music down a step", start, {D, L}, With(40, 50), Item::MusicVolume, Outcome::Changed},
         {"effects up two steps", start, {D, D, R, R}, With(50, 70), Item::EffectsVolume, Outcome::Changed},
         {"volume stops at 100", With(90, 50), {D, R, R}, With(100, 50), Item::MusicVolume, Outcome::None},
         {"volume stops at 0", With(50, 10), {D, D, L, L}, With(50, 0), Item::EffectsVolume, Outcome::None},
-        {"an odd volume goes onto the steps, up", With(55, 50), {D, R}, With(60, 50), Item::MusicVolume, Outcome::Changed},
-        {"an odd volume goes onto the steps, down", With(55, 50), {D, L}, With(50, 50), Item::MusicVolume, Outcome::Changed},
-        {"Enter leaves a volume alone", start, {D, A}, start, Item::MusicVolume, Outcome::None},
-        {"quality by Right", start, {U, U, U, U, R}, With(50, 50, RenderQuality::Full), Item::Quality, Outcome::Changed},
-        {"quality by Left and back by Enter", start, {U, U, U, U, L, A}, start, Item::Quality, Outcome::Changed},
-        {"full screen by Enter", start, {U, U, U, A}, With(50, 50, RenderQuality::Auto, true), Item::FullScreen,
+        {"an odd volume goes onto the steps, up",
+         With(55, 50),
+         {D, R},
+         With(60, 50),
+         Item::MusicVolume,
          Outcome::Changed},
-        {"ghost off by Left", start, {U, U, L}, With(50, 50, RenderQuality::Auto, false, false), Item::Ghost,
+        {"an odd volume goes onto the steps, down",
+         With(55, 50),
+         {D, L},
+         With(50, 50),
+         Item::MusicVolume,
+         Outcome::Changed},
+        {"Enter leaves a volume alone", start, {D, A}, start, Item::MusicVolume, Outcome::None},
+        {"quality by Right",
+         start,
+         {U, U, U, U, U, R},
+         With(50, 50, RenderQuality::Full),
+         Item::Quality,
+         Outcome::Changed},
+        {"quality by Left and back by Enter", start, {U, U, U, U, U, L, A}, start, Item::Quality, Outcome::Changed},
+        {"full screen by Enter",
+         start,
+         {U, U, U, U, A},
+         With(50, 50, RenderQuality::Auto, true),
+         Item::FullScreen,
+         Outcome::Changed},
+        {"ghost off by Left",
+         start,
+         {U, U, U, L},
+         With(50, 50, RenderQuality::Auto, false, false),
+         Item::Ghost,
          Outcome::Changed},
         {"Left and Right on resume change nothing", start, {L, R}, start, Item::Resume, Outcome::None},
         {"Enter on resume resumes", start, {U, D, A}, start, Item::Resume, Outcome::Resume},
-        {"the resume key resumes from any line", start, {D, R, Press::Resume}, With(60, 50), Item::MusicVolume,
+        {"the resume key resumes from any line",
+         start,
+         {D, R, Press::Resume},
+         With(60, 50),
+         Item::MusicVolume,
          Outcome::Resume},
     };
     for (const Case& c : cases) {
@@ -91,8 +120,8 @@ TEST(PauseMenu, ValuesShowEachSettingAsItStands)
         const char* values[PauseMenu::kItemCount];
     };
     const Case cases[] = {
-        {With(70, 0, RenderQuality::Full, true, false), {"70", "0", "full", "on", "off", "Dusk Loop", ""}},
-        {With(100, 5, RenderQuality::Auto, false, true), {"100", "5", "auto", "off", "on", "Dusk Loop", ""}},
+        {With(70, 0, RenderQuality::Full, true, false), {"70", "0", "full", "on", "off", "Dusk Loop", "", ""}},
+        {With(100, 5, RenderQuality::Auto, false, true), {"100", "5", "auto", "off", "on", "Dusk Loop", "", ""}},
     };
     PauseMenu menu;
     menu.courses = {{"original", "Dusk Loop"}, {"sweepers", "Long Sweepers"}};
@@ -108,6 +137,7 @@ TEST(PauseMenu, TheCourseLineGoesRoundTheCoursesBothWays)
     menu.courses = {{"original", "Dusk Loop"}, {"sweepers", "Long Sweepers"}, {"chicanes", "Chicane Weave"}};
     menu.Open();
     Settings settings;
+    menu.Handle(Press::Up, settings);
     menu.Handle(Press::Up, settings);
     ASSERT_EQ(menu.Selected(), Item::Course);
     struct Step {
@@ -133,15 +163,19 @@ TEST(PauseMenu, TheCourseLineGoesRoundTheCoursesBothWays)
     EXPECT_EQ(settings.course, "original");
 }
 
-// The controls list names the player's keys in force: with the game's own keys
-// the lines read as they always did, and a key bound elsewhere shows wherever
-// its action is named; an action left without a key shows a dash.
-TEST(PauseMenu, TheControlsListNamesTheKeysInForce)
+// The controls list names the keys and buttons in force: with the game's own
+// the lines read as they always did, and a key or button bound elsewhere shows
+// wherever its action is named; an action left without one shows a dash.
+TEST(PauseMenu, TheControlsListNamesTheKeysAndButtonsInForce)
 {
     using Action = platform::KeyBindings::Action;
     const auto own = [](Action action) -> std::string {
-        static const char* const kLetters[] = {"A", "D", "W", "S", "F", "H", "V", "R", "P"};
-        return kLetters[static_cast<int>(action)];
+        static const char* const kKeys[] = {"A", "D", "W", "S", "F", "H", "V", "R", "P", "1/F1", "F11", "F12"};
+        return kKeys[static_cast<int>(action)];
+    };
+    const auto ownButton = [](Action action) -> std::string {
+        static const char* const kButtons[] = {"-", "-", "-", "-", "X", "B", "Y", "Start", "Back", "A", "-", "-"};
+        return kButtons[static_cast<int>(action)];
     };
     const auto rebound = [](Action action) -> std::string {
         switch (action) {
@@ -152,16 +186,14 @@ TEST(PauseMenu, TheControlsListNamesTheKeysInForce)
         }
     };
     const std::array<std::string, PauseMenu::kHelpLines> ownLines = {
-        "Steer: Left/Right or A/D (left stick, d-pad)",
-        "Lamps: F (X)    Day/night: H (B)    View: V (Y)",
-        "Free view: W A S D, arrows, mouse (both sticks)",
-        "Sound: 1 or F1 (A)    Restart: R (Start)",
-        "Pause: P (Back)    Full screen: F11 or Alt+Enter",
-        "Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc",
+        "Steer: Left/Right or A/D (left stick, d-pad)",     "Lamps: F (X)    Day/night: H (B)    View: V (Y)",
+        "Free view: W A S D, arrows, mouse (both sticks)",  "Sound: 1/F1 (A)    Restart: R (Start)    Screenshot: F12",
+        "Pause: P (Back)    Full screen: F11 or Alt+Enter", "Menu: Up/Down, Left/Right, Enter (A)    Quit: Esc",
     };
-    EXPECT_EQ(PauseMenu::Help(own), ownLines);
-    const std::array<std::string, PauseMenu::kHelpLines> reboundLines = PauseMenu::Help(rebound);
+    EXPECT_EQ(PauseMenu::Help(own, ownButton), ownLines);
+    const std::array<std::string, PauseMenu::kHelpLines> reboundLines = PauseMenu::Help(rebound, rebound);
     EXPECT_EQ(reboundLines[0], "Steer: Left/Right or J/Keypad 4/L (left stick, d-pad)");
-    EXPECT_EQ(reboundLines[1], "Lamps: Q (X)    Day/night: - (B)    View: Q (Y)");
+    EXPECT_EQ(reboundLines[1], "Lamps: Q (Q)    Day/night: - (-)    View: Q (Q)");
     EXPECT_EQ(reboundLines[2], "Free view: Q J/Keypad 4 Q L, arrows, mouse (both sticks)");
+    EXPECT_EQ(reboundLines[3], "Sound: Q (Q)    Restart: Q (Q)    Screenshot: Q");
 }

@@ -100,22 +100,46 @@ TEST_F(PlayerSettings, OnlyWhatThePlayerChangesIsKept)
         std::vector<const char*> words;
         RenderQuality qualityInForce;
         bool fullScreenAtStart;
-        // The menu's keys after the pause (from Resume: Up is the ghost line,
-        // Up again the full screen, then quality, effects, music).
+        // The menu's keys after the pause (from Resume: Up is the controls
+        // line, then the course, the ghost, the full screen, quality, effects, music).
         std::vector<Key> menu;
         const char* kept; // the lines settings.toml must hold afterwards
     };
     const Case cases[] = {
-        {"the file's choices", "fullscreen = true\nquality = \"full\"\n", {}, RenderQuality::Full, true,
-         {Key::Down, Key::Left}, "music_volume = 40 fullscreen = true quality = \"full\""},
-        {"--quality full over auto, a volume changed", "quality = \"auto\"\n", {"--quality", "full"},
-         RenderQuality::Full, false, {Key::Down, Key::Left}, "music_volume = 40 quality = \"auto\""},
-        {"--windowed over full screen, a volume changed", "fullscreen = true\n", {"--windowed"},
-         RenderQuality::Auto, false, {Key::Down, Key::Left}, "music_volume = 40 fullscreen = true"},
-        {"--fullscreen, the ghost turned off", "fullscreen = false\n", {"--fullscreen"}, RenderQuality::Auto, true,
-         {Key::Up, Key::Up, Key::Right}, "music_volume = 50 fullscreen = false ghost = false"},
-        {"--windowed, then quality changed in the menu", "quality = \"auto\"\nfullscreen = true\n", {"--windowed"},
-         RenderQuality::Auto, false, {Key::Up, Key::Up, Key::Up, Key::Up, Key::Right},
+        {"the file's choices",
+         "fullscreen = true\nquality = \"full\"\n",
+         {},
+         RenderQuality::Full,
+         true,
+         {Key::Down, Key::Left},
+         "music_volume = 40 fullscreen = true quality = \"full\""},
+        {"--quality full over auto, a volume changed",
+         "quality = \"auto\"\n",
+         {"--quality", "full"},
+         RenderQuality::Full,
+         false,
+         {Key::Down, Key::Left},
+         "music_volume = 40 quality = \"auto\""},
+        {"--windowed over full screen, a volume changed",
+         "fullscreen = true\n",
+         {"--windowed"},
+         RenderQuality::Auto,
+         false,
+         {Key::Down, Key::Left},
+         "music_volume = 40 fullscreen = true"},
+        {"--fullscreen, the ghost turned off",
+         "fullscreen = false\n",
+         {"--fullscreen"},
+         RenderQuality::Auto,
+         true,
+         {Key::Up, Key::Up, Key::Up, Key::Right},
+         "music_volume = 50 fullscreen = false ghost = false"},
+        {"--windowed, then quality changed in the menu",
+         "quality = \"auto\"\nfullscreen = true\n",
+         {"--windowed"},
+         RenderQuality::Auto,
+         false,
+         {Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Right},
          "quality = \"full\" fullscreen = true music_volume = 50"},
     };
     for (const Case& c : cases) {
@@ -201,7 +225,7 @@ TEST_F(PlayerSettings, FullScreenByF11IsKeptAndNothingElseWithIt)
     Start(FileWith("quality = \"auto\"\n"), {"--quality", "full"});
     platform::Event f11;
     f11.type = platform::EventType::KeyDown;
-    f11.key = platform::KeyCode::F11;
+    f11.key = platform::KeyCode::FullScreen;
     a.HandleEvent(f11);
     const std::string kept = ReadFile(paths.SettingsFile());
     EXPECT_NE(kept.find("quality = \"auto\""), std::string::npos) << kept;

@@ -118,6 +118,7 @@ TEST(SettingsFileTest, KeysAreKeptByPlaceAndEachUnusableOneFallsBackWithALine)
         std::string keys; // the [keys] table's lines
         Settings expected;
         std::vector<std::string> reported;
+        bool saidAgain = false; // by the file as the game writes it back
     };
     const std::vector<Case> cases = {
         {"a letter, in any case", "lamps = \"l\"\n", bound({{Action::Lamps, {place("L"), 0}}}), {}},
@@ -144,7 +145,32 @@ TEST(SettingsFileTest, KeysAreKeptByPlaceAndEachUnusableOneFallsBackWithALine)
         {"three keys",
          "pause = [\"Q\", \"E\", \"T\"]\n",
          Settings{},
-         {":2: 'pause' should be a text or a list of 1 to 2 texts; using the default"}},
+         {":2: 'pause' should be a text or a list of up to 2 texts; using the default"}},
+        {"no key at all",
+         "pause = []\n",
+         [] {
+             Settings settings;
+             settings.keys.Unbind(Action::Pause);
+             return settings;
+         }(),
+         {}},
+        // The order decides which of the two has a key that is one's own and
+        // the other's choice; either way the file says which goes without.
+        {"an earlier action's own key",
+         "pause = [\"F\"]\n",
+         bound({{Action::Pause, {place("F"), 0}}}),
+         {":2: 'pause': \"F\" is the default key of 'lamps', which comes first and keeps it; 'pause' does without it"},
+         true},
+        {"a later action's own key",
+         "lamps = \"H\"\n",
+         bound({{Action::Lamps, {place("H"), 0}}}),
+         {":2: 'lamps': \"H\" is the default key of 'day_night', which goes without it; bind 'day_night' to another"},
+         true},
+        {"one of the sound's own two",
+         "view = [\"F1\"]\n",
+         bound({{Action::View, {place("F1"), 0}}}),
+         {":2: 'view': \"F1\" is the default key of 'sound', which goes without it"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,8 +185,67 @@ TEST(SettingsFileTest, KeysAreKeptByPlaceAndEachUnusableOneFallsBackWithALine)
         std::ostringstream again;
         ASSERT_TRUE(SettingsFile(target, again).Write(c.expected));
         EXPECT_TRUE(SettingsFile(target, again).Read() == c.expected);
-        EXPECT_EQ(again.str(), "");
+        // What the file could not use is not written; a clash is, and is said
+        // again (on the line the game wrote it on).
+        if (c.saidAgain) {
+            ASSERT_EQ(c.reported.size(), 1u);
+            const std::string said = c.reported[0].substr(c.reported[0].find(' ') + 1);
+            const std::string lines = again.str();
+            EXPECT_NE(lines.find(said), std::string::npos) << lines;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        } else {
+            EXPECT_EQ(again.str(), "");
+        }
         // Only what the player bound is written.
         EXPECT_EQ(ReadFile(target).find("[keys]") != std::string::npos, !(c.expected.keys == platform::KeyBindings{}));
+    }
+}
+
+TEST(SettingsFileTest, ButtonsAreKeptBySdlsNamesAndEachUnusableOneFallsBackWithALine)
+{
+    using platform::ButtonBindings;
+    using Action = platform::KeyBindings::Action;
+    const auto bound = [](std::vector<std::pair<Action, int>> actions) {
+        Settings settings;
+        for (const auto& [action, button] : actions)
+            settings.buttons.Bind(action, button);
+        return settings;
+    };
+    const int a = ButtonBindings::Named("a"), lb = ButtonBindings::Named("leftshoulder");
+    struct Case {
+        const char* name;
+        std::string buttons; // the [buttons] table's lines
+        Settings expected;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"a shoulder button to steer", "steer_left = \"leftshoulder\"\n", bound({{Action::SteerLeft, lb}}), {}},
+        {"no button for the sound", "sound = []\n", bound({{Action::Sound, ButtonBindings::kNone}}), {}},
+        {"an unknown button",
+         "lamps = \"z\"\n",
+         Settings{},
+         {":2: 'lamps': no button is named \"z\"; using the default"}},
+        {"a button an action before has",
+         "lamps = \"a\"\nsteer_left = \"a\"\n",
+         bound({{Action::SteerLeft, a}, {Action::Lamps, a}}),
+         {":2: 'lamps': \"a\" belongs to an action before it; left out"}},
+        {"two buttons",
+         "view = [\"a\", \"b\"]\n",
+         Settings{},
+         {":2: 'view' should be a text or []; using the default"}},
+        {"an unknown action", "jump = \"a\"\n", Settings{}, {":2: unknown action 'jump' left out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const auto target = temp.path / "settings.toml";
+        WriteFile(target, "[buttons]\n" + c.buttons);
+        std::ostringstream report;
+        EXPECT_TRUE(SettingsFile(target, report).Read() == c.expected);
+        testsupport::ExpectReportLines(report.str(), target.string(), c.reported);
+        std::ostringstream again;
+        ASSERT_TRUE(SettingsFile(target, again).Write(c.expected));
+        EXPECT_TRUE(SettingsFile(target, again).Read() == c.expected);
+        EXPECT_EQ(ReadFile(target).find("[buttons]") != std::string::npos, !(c.expected.buttons == ButtonBindings{}));
     }
 }

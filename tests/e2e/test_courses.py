@@ -47,7 +47,8 @@ street_lights = [ { pairs = 1, from = 60, every = 100, stagger = 20 } ]
 LOOP_CENTRE_COINS = 12
 KEPT_ON_FIRST = 10
 YELLOW = "rgb(255,230,25)"
-COURSE_LINE = "800x38+0+346"     # the Course line, sixth of the menu, above Resume
+COURSE_LINE = "800x38+0+346"     # the Course line, sixth of the menu, above Controls
+CONTROLS_LINE = "800x38+0+380"   # the seventh, just above Resume
 
 
 def refusals(build_dir, env, folder):
@@ -86,6 +87,14 @@ def settings_course(home):
     return found.group(1) if found else None
 
 
+def to_course_line(run, label):
+    """From Resume, chosen as the menu opens, up onto the Controls line: the
+    next Up reaches the Course line."""
+    run.press("Up", shot_if(run, "controls-chosen-" + label,
+                            lambda s: "controls" in read_text(s, CONTROLS_LINE, YELLOW).lower()),
+              "the Controls line chosen (%s)" % label)
+
+
 def main(build_dir):
     def drive(runs, shots_dir, home):
         env = home_env(home)
@@ -117,6 +126,7 @@ def main(build_dir):
         run.press("p", shot_if(run, "paused", lambda s: "course" in read_text(s, COURSE_LINE, WHITE).lower()),
                   "the menu")
         before = run.shot("menu-on-original")
+        to_course_line(run, "first")
         run.press("Up", shot_if(run, "course-chosen", lambda s: "course" in read_text(s, COURSE_LINE, YELLOW).lower()),
                   "the Course line chosen")
         run.press("Right", shot_if(run, "on-sweepers",
@@ -135,6 +145,7 @@ def main(build_dir):
         runs.append(run)
         run.press("p", shot_if(run, "paused-again", lambda s: "course" in read_text(s, COURSE_LINE, WHITE).lower()),
                   "the menu again")
+        to_course_line(run, "again")
         run.press("Up", shot_if(run, "next-start",
                                 lambda s: "sweepers" in read_text(s, COURSE_LINE, YELLOW).lower()),
                   "Long Sweepers raced at the next start")

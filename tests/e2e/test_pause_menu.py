@@ -22,7 +22,7 @@ COINS_LINE = "300x80+0+0"
 # "Paused", cropped close: a pink floating ring behind the title would pass
 # for its fill beside the letters and turn the reading into "Baused".
 TITLE_LINE = "360x80+220+90"
-RESUME_LINE = "800x46+0+374"     # the seventh line, chosen when the menu opens
+RESUME_LINE = "800x46+0+408"     # the eighth and last line, chosen when the menu opens
 # From the start line (10) to the first coin's reach (50 - 1.5) at 10 units a
 # second of game time, with room to spare.
 PAUSE_GAME_MS = 6000.0

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using platform::Key;
 using platform::KeyBindings;
@@ -128,4 +131,91 @@ TEST(KeyBindings, EscapeAndNoKeyAreNeverBound)
     EXPECT_FALSE(bindings.Bind(Action::Pause, {SDL_SCANCODE_Q, SDL_SCANCODE_ESCAPE}));
     EXPECT_FALSE(bindings.Bind(Action::Pause, {0, 0}));
     EXPECT_EQ(bindings.Bound(Action::Pause), (KeyBindings::Places{SDL_SCANCODE_Q, 0}));
+}
+
+// The window's commands follow their own keys as the letters do: the sound
+// the keys labelled 1 and F1, full screen F11, the screenshot F12, by label;
+// bound, by place, and a place gives one action only.
+TEST(KeyBindings, WindowCommandsComeFromTheirKeysAndTheBoundOnes)
+{
+    const KeyBindings defaults;
+    KeyBindings soundOnJ; // and the screenshot on F1, which the sound then no longer has
+    soundOnJ.Bind(Action::Sound, {SDL_SCANCODE_J, 0});
+    soundOnJ.Bind(Action::Screenshot, {SDL_SCANCODE_F1, 0});
+    KeyBindings viewOnF12; // the view comes first and keeps F12: no key is the screenshot's
+    viewOnF12.Bind(Action::View, {SDL_SCANCODE_F12, 0});
+    const struct {
+        const char* name;
+        const KeyBindings& bindings;
+        SDL_Keycode label;
+        SDL_Scancode place;
+        std::optional<Action> command;
+    } cases[] = {
+        {"1", defaults, SDLK_1, SDL_SCANCODE_1, Action::Sound},
+        {"F1", defaults, SDLK_F1, SDL_SCANCODE_F1, Action::Sound},
+        {"F11", defaults, SDLK_F11, SDL_SCANCODE_F11, Action::FullScreen},
+        {"F12", defaults, SDLK_F12, SDL_SCANCODE_F12, Action::Screenshot},
+        {"a letter", defaults, SDLK_f, SDL_SCANCODE_F, std::nullopt},
+        {"J bound to the sound", soundOnJ, SDLK_j, SDL_SCANCODE_J, Action::Sound},
+        {"1 no longer", soundOnJ, SDLK_1, SDL_SCANCODE_1, std::nullopt},
+        {"F1 bound to the screenshot", soundOnJ, SDLK_F1, SDL_SCANCODE_F1, Action::Screenshot},
+        {"F12 bound to the view", viewOnF12, SDLK_F12, SDL_SCANCODE_F12, std::nullopt},
+    };
+    const KeyLayout layout = Make(kQwerty);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bindings.CommandAt(layout, c.label, c.place), c.command);
+    }
+    EXPECT_EQ(viewOnF12.KeysAt(layout, SDLK_F12, SDL_SCANCODE_F12), KeyBit(Key::V));
+    EXPECT_EQ(viewOnF12.InForce(Action::Screenshot, layout), (KeyBindings::Places{0, 0}));
+    EXPECT_EQ(defaults.InForce(Action::Sound, layout), (KeyBindings::Places{SDL_SCANCODE_1, SDL_SCANCODE_F1}));
+}
+
+// Taking a key as the controls page does: the action that had it gets the
+// taker's old keys, and no action asks for it afterwards, even one that a
+// binding before it had shadowed.
+TEST(KeyBindings, ATakenKeyIsSwappedAndNoOtherActionKeepsIt)
+{
+    const KeyLayout layout = Make(kQwerty);
+    KeyBindings lampsOnH; // day and night's H shadowed by the lamps
+    lampsOnH.Bind(Action::Lamps, {SDL_SCANCODE_H, 0});
+    KeyBindings steerJLeft;
+    steerJLeft.Bind(Action::SteerLeft, {SDL_SCANCODE_J, SDL_SCANCODE_KP_4});
+    struct Case {
+        const char* name;
+        KeyBindings bindings;
+        Action taker;
+        SDL_Scancode place;
+        std::optional<Action> from;
+        std::vector<std::pair<Action, KeyBindings::Places>> inForce;
+    };
+    const Case cases[] = {
+        {"a free key", {}, Action::Pause, SDL_SCANCODE_Q, std::nullopt, {{Action::Pause, {SDL_SCANCODE_Q, 0}}}},
+        {"another's default",
+         {},
+         Action::Pause,
+         SDL_SCANCODE_F,
+         Action::Lamps,
+         {{Action::Pause, {SDL_SCANCODE_F, 0}}, {Action::Lamps, {SDL_SCANCODE_P, 0}}}},
+        {"one of two bound keys",
+         steerJLeft,
+         Action::Pause,
+         SDL_SCANCODE_J,
+         Action::SteerLeft,
+         {{Action::Pause, {SDL_SCANCODE_J, 0}}, {Action::SteerLeft, {SDL_SCANCODE_P, 0}}}},
+        {"a shadowed default goes too",
+         lampsOnH,
+         Action::Pause,
+         SDL_SCANCODE_H,
+         Action::Lamps,
+         {{Action::Pause, {SDL_SCANCODE_H, 0}}, {Action::Lamps, {SDL_SCANCODE_P, 0}}, {Action::DayNight, {0, 0}}}},
+        {"Escape", {}, Action::Pause, SDL_SCANCODE_ESCAPE, std::nullopt, {{Action::Pause, {SDL_SCANCODE_P, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyBindings bindings = c.bindings;
+        EXPECT_EQ(bindings.Take(c.taker, c.place, layout), c.from);
+        for (const auto& [action, places] : c.inForce)
+            EXPECT_EQ(bindings.InForce(action, layout), places) << KeyBindings::Name(action);
+    }
 }
