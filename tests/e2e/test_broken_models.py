@@ -32,15 +32,15 @@ def texture_error(path):
     return "\n".join([pair] * MATERIALS_SHARING.get(path, 1))
 
 
-# Cut in half: the FBX files end inside a bracket, the finish line's OBJ and
-# the street light's material library in the middle of a number; the street
-# light's OBJ and the finish line's library end cleanly between two lines and
-# still load, only smaller.
+# Cut in half: the FBX files end inside a bracket and the street light's
+# material library in the middle of a number; the finish line's OBJ ends in a
+# normal short of its last number, the street light's OBJ and the finish line's
+# library cleanly between two lines, and all three still load, only smaller.
 CUT_MID_NUMBER = 'Error loading mesh model: Cannot parse string "" as a real number: .+'
 CUT = {
     "resources/models/Car/RetroCar.fbx": MODEL_ERROR,
     "resources/models/coin/Coin.fbx": MODEL_ERROR,
-    "resources/models/FinishLine/Finish_Line.obj": CUT_MID_NUMBER,
+    "resources/models/FinishLine/Finish_Line.obj": "",
     "resources/models/StreetLight/StreetLightV2.obj": "",
     "resources/models/FinishLine/Finish_Line.mtl": "",
     "resources/models/StreetLight/StreetLightV2.mtl": CUT_MID_NUMBER,
