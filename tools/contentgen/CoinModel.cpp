@@ -131,7 +131,7 @@ Model MakeCoin()
         {1.58f, -0.17f}, {kRadius, -0.12f}, {kRadius, -0.12f}, {kRadius, 0.12f}, {kRadius, 0.12f},
         {1.58f, 0.17f}, {1.58f, 0.17f}, {1.40f, 0.17f}, {1.40f, 0.17f}, {1.35f, 0.10f}, {1.35f, 0.10f},
         {0.0f, 0.10f}};
-    MeshPart disc = Lathe(profile, 64);
+    MeshPart disc = Lathe(profile, 32);
     // Planar texture coordinates, so both faces show the printed rim and star.
     for (size_t i = 0; i < disc.positions.size(); ++i)
         disc.uvs[i] = planar(disc.positions[i]);
