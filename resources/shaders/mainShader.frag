@@ -45,6 +45,11 @@ vec3 PhongModel(vec3 p, vec3 n)
 
 void main()
 {
+#ifdef SKY_ONLY
+    // Built with SKY_ONLY, the program draws the sky alone: a software renderer
+    // shades the model's path too wherever "renderSkybox" skips it.
+    fragColor = texture(CubeMapTex, vSkyDirection);
+#else
     if (renderSkybox == 1) {
         fragColor = texture(CubeMapTex, vSkyDirection);
         return;
@@ -55,4 +60,5 @@ void main()
     if (!gl_FrontFacing)
         n = -n;
     fragColor = vec4(PhongModel(vEyePosition, n) * base.rgb, base.a);
+#endif
 }

@@ -31,6 +31,10 @@ void main()
     // The sky sits exactly on the far plane wherever the box's corners are, so
     // the far plane can never cut it open and everything the far plane lets
     // through lies in front of it (the sky is drawn with a less-or-equal test).
+#ifdef SKY_ONLY
+    gl_Position.z = gl_Position.w;
+#else
     if (renderSkybox == 1)
         gl_Position.z = gl_Position.w;
+#endif
 }

@@ -67,6 +67,7 @@ void Application::TearDownScene()
     RemoveAllLights();
     terrain.reset();
     sizedPrograms.reset();
+    skyProgram.reset();
     delete audio;
     audio = nullptr;
     for (OpenAssetImportMesh** model : {&finishLineModel, &coinModel, &carModel, &streetLightModel}) {

@@ -84,6 +84,7 @@ public:
     void StartLoadingAhead();
     // Scene set-up steps, called by Initialise in order.
     void LoadShaderPrograms();
+    void BuildSkyProgram();
     void CreateTerrain();
     void CreateTrack();
     void CreateFloaties();
@@ -124,6 +125,9 @@ public:
     std::unique_ptr<FrameScaler> sceneScaler;
     // The programs built in light-slot sizes; made by Initialise.
     std::unique_ptr<LightSlotProgramSet> sizedPrograms;
+    // The main program built for the sky alone, once the first frame is shown;
+    // the main program draws the sky until then, or should this one fail.
+    std::unique_ptr<ShaderProgram> skyProgram;
     // From OpenWindow to the end of Initialise.
     std::unique_ptr<LoadAhead> loadAhead;
 

@@ -282,14 +282,22 @@ void Application::Render()
     // locations would name other uniforms of that program and overwrite them.
     terrain->Render(modelView, *camera);
 
-    main.Use();
+    const bool skyAlone = skyProgram && skyProgram->Valid();
+    ShaderProgram& sky = skyAlone ? *skyProgram : main;
+    sky.Use();
     modelView.Push();
-    main.SetUniform("renderSkybox", 1);
     modelView.Translate(camera->position);
-    main.SetUniform("matrices.modelViewMatrix", modelView.Top());
-    main.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+    if (skyAlone) {
+        sky.SetUniform("CubeMapTex", Skybox::kTextureUnit);
+        sky.SetUniform("matrices.projMatrix", camera->perspective);
+    } else {
+        sky.SetUniform("renderSkybox", 1);
+        sky.SetUniform("matrices.normalMatrix", ComputeNormalMatrix(modelView.Top()));
+    }
+    sky.SetUniform("matrices.modelViewMatrix", modelView.Top());
     skybox->Render();
-    main.SetUniform("renderSkybox", 0);
+    if (!skyAlone)
+        sky.SetUniform("renderSkybox", 0);
     modelView.Pop();
 
     // The best lap's ghost sees through to everything opaque and the sky; the rain falls over it.
@@ -334,6 +342,8 @@ void Application::Render()
     // same picture). Each is compiled by the next frame's draws, out of sight,
     // so all twenty-four are ready by the twenty-sixth frame.
     sizedPrograms->FrameShown(framesDrawn > 1);
+    if (framesDrawn == 1)
+        BuildSkyProgram();
 }
 
 float Application::SceneScale() const

@@ -183,6 +183,16 @@ void Application::LoadShaderPrograms()
     }
 }
 
+void Application::BuildSkyProgram()
+{
+    // From the main program's own files, which have built already: a failure
+    // here would only repeat their messages, and the main program still draws.
+    if (!(*programs)[0]->Valid())
+        return;
+    skyProgram = std::make_unique<ShaderProgram>();
+    skyProgram->Build(GameProgram(kPrograms[0], "#define SKY_ONLY\n"));
+}
+
 void Application::CreateTerrain()
 {
     auto map = LoadTexture(kTerrainMap, loadAhead.get());

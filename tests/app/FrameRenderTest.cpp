@@ -63,3 +63,22 @@ TEST_F(SceneTest, TheFinishLineStandsAtTheEndOfTheCourseWithTheFirstMaterial)
     glGetUniformiv(main, glGetUniformLocation(main, "renderSkybox"), &skybox);
     EXPECT_EQ(skybox, 0);
 }
+
+// From the second frame the sky has a program of its own, built from the main
+// program's files; by day and by night it draws the sky the main program drew.
+TEST_F(SceneTest, TheSkysOwnProgramDrawsTheSkyTheMainProgramDrew)
+{
+    Drive(3, 16.0);
+    Frame();
+    EXPECT_TRUE(app->skyProgram && app->skyProgram->Valid()) << "built once the first frame is shown";
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            Drive(1, 16.0, platform::Key::H);
+        app->skyProgram.reset();
+        const std::vector<uint8_t> byMain = Frame();
+        app->BuildSkyProgram();
+        ASSERT_TRUE(app->skyProgram && app->skyProgram->Valid());
+        EXPECT_TRUE(Frame() == byMain);
+    }
+}
