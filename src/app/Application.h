@@ -125,7 +125,7 @@ public:
     std::unique_ptr<FrameScaler> sceneScaler;
     // The programs built in light-slot sizes; made by Initialise.
     std::unique_ptr<LightSlotProgramSet> sizedPrograms;
-    // The main program built for the sky alone, once the first frame is shown;
+    // The main program built for the sky alone, after the second frame;
     // the main program draws the sky until then, or should this one fail.
     std::unique_ptr<ShaderProgram> skyProgram;
     // From OpenWindow to the end of Initialise.

@@ -342,7 +342,9 @@ void Application::Render()
     // same picture). Each is compiled by the next frame's draws, out of sight,
     // so all twenty-four are ready by the twenty-sixth frame.
     sizedPrograms->FrameShown(framesDrawn > 1);
-    if (framesDrawn == 1)
+    // After the second frame, as the first sized program: not in the frame
+    // that ends start-up.
+    if (framesDrawn >= 2 && !skyProgram)
         BuildSkyProgram();
 }
 

@@ -15,9 +15,9 @@
 // An object does one job at a time; the application keeps one for each.
 //
 // The copy back is a draw with a program of its own rather than a
-// glBlitFramebuffer: llvmpipe compiles a blit's shader anew in every process
-// (about 50 ms, in the first frame), where a program's comes from Mesa's
-// shader cache after the first start. Should the program not build, the copy
+// glBlitFramebuffer: llvmpipe compiles a blit's shader anew in every process,
+// in the first frame, where a program's comes from Mesa's shader cache after
+// the first start (measured: docs/performance.md). Should the program not build, the copy
 // is a blit after all.
 //
 // Owns its framebuffer, colour texture, depth renderbuffer, program and empty

@@ -64,20 +64,24 @@ TEST_F(SceneTest, TheFinishLineStandsAtTheEndOfTheCourseWithTheFirstMaterial)
     EXPECT_EQ(skybox, 0);
 }
 
-// From the second frame the sky has a program of its own, built from the main
+// From the third frame the sky has a program of its own, built from the main
 // program's files; by day and by night it draws the sky the main program drew.
 TEST_F(SceneTest, TheSkysOwnProgramDrawsTheSkyTheMainProgramDrew)
 {
     Drive(3, 16.0);
+    // As at a start: neither frame of the two drawn first builds it.
+    app->framesDrawn = 0;
+    app->skyProgram.reset();
     Frame();
-    EXPECT_TRUE(app->skyProgram && app->skyProgram->Valid()) << "built once the first frame is shown";
+    EXPECT_FALSE(app->skyProgram) << "nothing is built in the frame that ends start-up";
+    Frame();
+    EXPECT_TRUE(app->skyProgram && app->skyProgram->Valid()) << "built once the second frame is shown";
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
             Drive(1, 16.0, platform::Key::H);
         app->skyProgram.reset();
-        const std::vector<uint8_t> byMain = Frame();
-        app->BuildSkyProgram();
+        const std::vector<uint8_t> byMain = Frame(); // and the sky's program built again after it
         ASSERT_TRUE(app->skyProgram && app->skyProgram->Valid());
         EXPECT_TRUE(Frame() == byMain);
     }
