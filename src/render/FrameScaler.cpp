@@ -9,28 +9,30 @@
 
 namespace {
 
-// A strip over the whole viewport, from the vertex numbers alone.
+// A strip over the whole viewport, from the vertex numbers alone, carrying the
+// source rectangle's texture coordinates from corner to corner.
 const char* const kCopyVertex = R"(#version 430 core
+uniform vec2 sourceExtent;
+out vec2 vCoord;
 void main()
 {
     const vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vCoord = corner * sourceExtent;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Each window pixel reads the target where its centre falls in the source
-// rectangle, filtered linearly and held inside the rectangle, as a linear blit
-// reads it: the rest of the target holds an older, larger frame.
+// Linear filtering held inside the source rectangle (its outermost texel
+// centres), as a linear blit reads it: the rest of the target holds an older,
+// larger frame.
 const char* const kCopyFragment = R"(#version 430 core
 uniform sampler2D frame;
-uniform vec2 sourceSize;
-uniform vec4 into;
+uniform vec4 sourceLimits;
+in vec2 vCoord;
 out vec4 fragColor;
 void main()
 {
-    vec2 at = (gl_FragCoord.xy - into.xy) / into.zw * sourceSize;
-    at = clamp(at, vec2(0.5), sourceSize - 0.5);
-    fragColor = texture(frame, at / vec2(textureSize(frame, 0)));
+    fragColor = texture(frame, clamp(vCoord, sourceLimits.xy, sourceLimits.zw));
 }
 )";
 
@@ -164,9 +166,10 @@ void FrameScaler::DrawCopy(int width, int height, const Box& into)
 {
     glViewport(into.x, into.y, into.width, into.height);
     CurrentGLState().UseProgram(copyProgram);
-    glUniform2f(sourceSizeAt, static_cast<float>(width), static_cast<float>(height));
-    glUniform4f(intoAt, static_cast<float>(into.x), static_cast<float>(into.y), static_cast<float>(into.width),
-                static_cast<float>(into.height));
+    const float w = static_cast<float>(frameWidth), h = static_cast<float>(frameHeight);
+    glUniform2f(sourceExtentAt, static_cast<float>(width) / w, static_cast<float>(height) / h);
+    glUniform4f(sourceLimitsAt, 0.5f / w, 0.5f / h, (static_cast<float>(width) - 0.5f) / w,
+                (static_cast<float>(height) - 0.5f) / h);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour);
     glBindSampler(0, 0); // the texture's own filtering, not a sampler another draw left on the unit
@@ -195,8 +198,8 @@ void FrameScaler::MakeCopyProgram()
         copyProgram = 0;
         return;
     }
-    sourceSizeAt = glGetUniformLocation(copyProgram, "sourceSize");
-    intoAt = glGetUniformLocation(copyProgram, "into");
+    sourceExtentAt = glGetUniformLocation(copyProgram, "sourceExtent");
+    sourceLimitsAt = glGetUniformLocation(copyProgram, "sourceLimits");
     glProgramUniform1i(copyProgram, glGetUniformLocation(copyProgram, "frame"), 0);
     glGenVertexArrays(1, &copyVertexArray);
 }

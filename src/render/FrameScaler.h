@@ -73,5 +73,5 @@ private:
     GLint outerFramebuffer = 0;
     GLuint framebuffer = 0, colour = 0, depthStencil = 0;
     GLuint copyProgram = 0, copyVertexArray = 0;
-    GLint sourceSizeAt = -1, intoAt = -1;
+    GLint sourceExtentAt = -1, sourceLimitsAt = -1;
 };
