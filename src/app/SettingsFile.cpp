@@ -188,35 +188,38 @@ std::string SettingsFile::ToText(const Settings& settings)
          << "quality = \"" << RenderQualityName(settings.quality) << "\"        # \"auto\" or \"full\"\n"
          << "ghost = " << (settings.ghost ? "true" : "false") << '\n'
          << "course = \"" << settings.course << "\"   # the course last raced, by its id\n";
-    bool keysStarted = false;
-    for (int i = 0; i < KeyBindings::kActions; ++i) {
-        const auto action = static_cast<KeyBindings::Action>(i);
-        if (settings.keys.IsDefault(action))
-            continue;
-        if (!keysStarted)
-            text << "\n[keys]   # each action's one or two keys, by the name of their place (US layout)\n";
-        keysStarted = true;
-        text << KeyBindings::Name(action) << " = [";
-        const char* comma = "";
-        for (int place : settings.keys.Bound(action)) {
-            if (place <= 0)
+    // A table holds the actions the player changed, none at all when there are none.
+    const auto table = [&text](const char* header, const std::function<bool(KeyBindings::Action)>& changed,
+                               const std::function<std::string(KeyBindings::Action)>& value) {
+        bool started = false;
+        for (int i = 0; i < KeyBindings::kActions; ++i) {
+            const auto action = static_cast<KeyBindings::Action>(i);
+            if (!changed(action))
                 continue;
-            text << comma << TomlString(KeyLayout::NameOf(place));
-            comma = ", ";
+            if (!started)
+                text << header;
+            started = true;
+            text << KeyBindings::Name(action) << " = " << value(action) << '\n';
         }
-        text << "]\n";
-    }
-    bool buttonsStarted = false;
-    for (int i = 0; i < KeyBindings::kActions; ++i) {
-        const auto action = static_cast<KeyBindings::Action>(i);
-        if (settings.buttons.IsDefault(action))
-            continue;
-        if (!buttonsStarted)
-            text << "\n[buttons]   # each action's game controller button, by SDL's name for it; [] for none\n";
-        buttonsStarted = true;
-        const int button = settings.buttons.Bound(action);
-        text << KeyBindings::Name(action) << " = "
-             << (button == ButtonBindings::kNone ? "[]" : TomlString(ButtonBindings::NameOf(button))) << '\n';
-    }
+    };
+    table("\n[keys]   # each action's one or two keys, by the name of their place (US layout)\n",
+          [&](KeyBindings::Action action) { return !settings.keys.IsDefault(action); },
+          [&](KeyBindings::Action action) {
+              std::string list = "[";
+              const char* comma = "";
+              for (int place : settings.keys.Bound(action)) {
+                  if (place <= 0)
+                      continue;
+                  list += comma + TomlString(KeyLayout::NameOf(place));
+                  comma = ", ";
+              }
+              return list + "]";
+          });
+    table("\n[buttons]   # each action's game controller button, by SDL's name for it; [] for none\n",
+          [&](KeyBindings::Action action) { return !settings.buttons.IsDefault(action); },
+          [&](KeyBindings::Action action) {
+              const int button = settings.buttons.Bound(action);
+              return button == ButtonBindings::kNone ? std::string("[]") : TomlString(ButtonBindings::NameOf(button));
+          });
     return text.str();
 }
