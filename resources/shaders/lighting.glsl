@@ -45,10 +45,14 @@
 // which llvmpipe reads once per group of fragments, and a draw pays only for
 // the slots it has.
 //
+// With SUN_PER_VERTEX defined, ApplyLights leaves the directional lights out:
+// the vertex stage lights the vertices by them (DirectionalLighting, included
+// there too) and the fragments add the lamps alone.
+//
 // Only the lines below "#include_part" reach the including shader.
 #include_part
+#include "sunLighting.glsl"
 
-#define MAX_DIRECTIONAL_LIGHTS 2
 #ifdef POINT_SLOTS
 #define MAX_POINT_LIGHTS max(POINT_SLOTS, 1)
 #define MAX_SPOT_LIGHTS max(SPOT_SLOTS, 1)
@@ -61,15 +65,6 @@ struct LightAttenuation {
     float c0;
     float c1;
     float c2;
-};
-
-struct DirectionalLightData {
-    int isOn;
-    vec4 color;
-    float ambient;
-    float diffuse;
-    float specular;
-    vec3 direction;
 };
 
 struct PointLightData {
@@ -97,13 +92,10 @@ struct SpotLightData {
     float expFactor;
 };
 
-uniform DirectionalLightData gDirectionalLights[MAX_DIRECTIONAL_LIGHTS];
 uniform PointLightData gPointLights[MAX_POINT_LIGHTS];
 uniform SpotLightData gSpotLights[MAX_SPOT_LIGHTS];
-uniform int directionalLightCount;
 uniform int pointLightCount;
 uniform int spotLightCount;
-uniform vec3 camPosition;
 
 // One light's ambient, diffuse and specular terms for the unit vector L towards it.
 vec3 LightTerms(vec4 color, float ambientFactor, float diffuseFactor, float specularFactor,
@@ -148,19 +140,6 @@ void TowardsLight(vec3 position, vec3 worldPos, out vec3 L, out float d)
     vec3 toLight = position - worldPos;
     d = length(toLight);
     L = toLight / max(d, 1e-4);
-}
-
-// Bit i set: directional light i is on and has a direction.
-int DirectionalLightsShining()
-{
-    int count = min(directionalLightCount, MAX_DIRECTIONAL_LIGHTS);
-    int bits = 0;
-    for (int i = 0; i < MAX_DIRECTIONAL_LIGHTS; ++i) {
-        vec3 direction = gDirectionalLights[i].direction;
-        if (i < count && !(gDirectionalLights[i].isOn < 1 || dot(direction, direction) == 0.0))
-            bits |= 1 << i;
-    }
-    return bits;
 }
 
 #ifndef POINT_SLOTS
@@ -261,18 +240,12 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
     vec3 L;
     float d;
 
-    // Each loop below runs at least once; its body adds nothing while no bit is
-    // left, and every pass clears the lowest bit it lit with.
-    int bits = DirectionalLightsShining();
-    do {
-        if (bits != 0) {
-            DirectionalLightData light = gDirectionalLights[findLSB(bits)];
-            // The direction is the way the rays travel and need not be unit length (the sun's is (1, -2, 1)).
-            L = -normalize(light.direction);
-            result += LightTerms(light.color, light.ambient, light.diffuse, light.specular, L, N, V, albedo, exponent);
-        }
-        bits &= bits - 1;
-    } while (bits != 0);
+#ifndef SUN_PER_VERTEX
+    vec3 onAlbedo;
+    vec3 sheen;
+    DirectionalLighting(worldPos, normal, shininess, onAlbedo, sheen);
+    result = onAlbedo * albedo + sheen;
+#endif
 
 #ifdef POINT_SLOTS
     // Written out per slot, so that every slot is read at a constant index.
@@ -317,7 +290,7 @@ vec3 ApplyLights(vec3 worldPos, vec3 normal, vec3 albedo, float shininess)
 #undef POINT_SLOT
 #undef SPOT_SLOT
 #else
-    bits = PointLightsReaching(worldPos);
+    int bits = PointLightsReaching(worldPos);
     do {
         if (bits != 0) {
             PointLightData light = gPointLights[findLSB(bits)];

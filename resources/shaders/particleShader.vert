@@ -5,12 +5,17 @@
 // of `rotation`, then move to `position`. A dead instance (a free rain slot, a
 // collected coin) is put outside the clip volume, so it yields no fragment.
 // A draw may cover a run of the records only: its first is `firstInstance`.
+// It may also take every `instanceStride`-th record alone, each mesh widened
+// `streakWidth` times across (its x and y; a rain streak's length is its z):
+// the rain drawn as fewer, wider streaks at the leanest shading level.
 
 uniform struct Matrices {
     mat4 projMatrix;
     mat4 modelViewMatrix;
 } matrices;
 uniform int firstInstance;
+uniform int instanceStride = 1;
+uniform float streakWidth = 1.0;
 
 struct ParticleInstance {
     int alive;
@@ -42,7 +47,7 @@ vec3 RotateAboutAxis(vec3 v, vec3 axis, float angle)
 
 void main()
 {
-    ParticleInstance instance = instances[firstInstance + gl_InstanceID];
+    ParticleInstance instance = instances[firstInstance + gl_InstanceID * max(instanceStride, 1)];
     vTexCoord = inCoord;
     if (instance.alive == 0) {
         // Every vertex of the instance at the same point beyond the far corner:
@@ -50,7 +55,8 @@ void main()
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
-    vec3 placed = RotateAboutAxis(inPosition * instance.scale, instance.rotation.xyz, instance.rotation.w)
+    vec3 across = vec3(streakWidth, streakWidth, 1.0);
+    vec3 placed = RotateAboutAxis(inPosition * across * instance.scale, instance.rotation.xyz, instance.rotation.w)
                 + instance.position;
     gl_Position = matrices.projMatrix * matrices.modelViewMatrix * vec4(placed, 1.0);
 }

@@ -5,7 +5,13 @@
 // lights. Far away the ground fades into the haze of the horizon behind it,
 // read from the sky box's cube map, which the sky draw leaves on unit 10, so
 // the square's edge never shows against the hills.
+//
+// With SUN_PER_VERTEX (the cheaper shading levels) the sun's light (without its
+// highlight) and the haze come from the vertex stage, and only the lamps are
+// lit per fragment: a software renderer then spends on each fragment three
+// texture reads and the lamps that reach it.
 #include "lighting.glsl"
+#include "terrainShading.glsl"
 
 layout(binding = 10) uniform samplerCube skyMap;
 
@@ -19,13 +25,13 @@ uniform float terrainFactor2;
 in vec3 vWorldPosition;
 in vec2 vTexCoord;
 in vec3 vWorldNormal;
+#ifdef SUN_PER_VERTEX
+in vec3 vSunOnAlbedo;
+in vec3 vHorizon;
+in float vHaze;
+#endif
 
 out vec4 fragColor;
-
-// Wet grass and mud: a soft, low highlight.
-const float kGroundShininess = 12.0;
-// Distance at which the haze has taken about 63% of the ground's colour.
-const float kHazeDistance = 420.0;
 
 void main()
 {
@@ -34,9 +40,12 @@ void main()
     vec3 mud = texture(texture2, vTexCoord * terrainFactor2).rgb;
     vec3 albedo = mix(grass, mud, smoothstep(0.25, 0.75, dirt));
     vec3 lit = ApplyLights(vWorldPosition, vWorldNormal, albedo, kGroundShininess);
-
+#ifdef SUN_PER_VERTEX
+    lit += albedo * vSunOnAlbedo;
+    fragColor = vec4(mix(lit, vHorizon, vHaze), 1.0);
+#else
     vec3 toFragment = vWorldPosition - camPosition;
     vec3 horizon = texture(skyMap, vec3(toFragment.x, 0.0, toFragment.z)).rgb;
-    float haze = 1.0 - exp(-dot(toFragment, toFragment) / (kHazeDistance * kHazeDistance));
-    fragColor = vec4(mix(lit, horizon, haze), 1.0);
+    fragColor = vec4(mix(lit, horizon, HazeAt(toFragment)), 1.0);
+#endif
 }

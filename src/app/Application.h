@@ -97,6 +97,9 @@ public:
     // The basic-light program's light-slot sizes, which the rings, the street
     // lights and the car share; null when that program failed.
     LightSlotPrograms* BasicLightSizes();
+    // The sizes of the ground's program lit by the sun per vertex, for the
+    // cheaper shading levels (null when the ground's program is broken).
+    LightSlotPrograms* LeanGroundSizes();
     // The on-screen text, the last drawing step of a frame.
     void RenderHUD();
 
@@ -160,6 +163,9 @@ public:
     RenderScaleController renderScale;
     // The scene's scale for the next frame: one in `Full`, the controller's in `Auto`.
     float SceneScale() const;
+    // The scene's shading level for the next frame: ShadingLevel::Full in
+    // `Full`, the controller's in `Auto`.
+    ShadingLevel SceneShading() const;
     // A frame's measured time in ms, from the frame loop (and the benchmark's).
     void FrameMeasured(double ms);
     // The scene's first frames compile programs (the sized ones until the

@@ -235,6 +235,12 @@ void Application::Render()
     if (!sceneReady)
         return;
     const float scale = SceneScale();
+    const ShadingLevel shading = SceneShading();
+    // The ground's lean program is made when a cheaper level is first drawn:
+    // a renderer that never needs it never links its sizes.
+    if (shading != ShadingLevel::Full && terrain && !terrain->leanPrograms)
+        if (LightSlotPrograms* lean = LeanGroundSizes())
+            terrain->ShadeLean(*lean);
     if (scale < 1.0f && !sceneScaler)
         sceneScaler = std::make_unique<FrameScaler>(window.clientRect.right - window.clientRect.left,
                                                     window.clientRect.bottom - window.clientRect.top);
@@ -280,7 +286,7 @@ void Application::Render()
     // The finish line keeps the material set above. No second material is set
     // after the terrain: with the terrain's program current, the main program's
     // locations would name other uniforms of that program and overwrite them.
-    terrain->Render(modelView, *camera);
+    terrain->Render(modelView, *camera, shading);
 
     const bool skyAlone = skyProgram && skyProgram->Valid();
     ShaderProgram& sky = skyAlone ? *skyProgram : main;
@@ -304,7 +310,7 @@ void Application::Render()
     if (ghost && settings.ghost && files.bestLap && !finished)
         ghost->Render(files.bestLap, lap.ms, player->position, view, *camera);
 
-    rain->Render(modelView, *camera);
+    rain->Render(modelView, *camera, shading == ShadingLevel::Leanest);
 
     if (course.finishArch) {
         main.Use();
@@ -351,6 +357,11 @@ void Application::Render()
 float Application::SceneScale() const
 {
     return quality == RenderQuality::Auto ? renderScale.Scale() : 1.0f;
+}
+
+ShadingLevel Application::SceneShading() const
+{
+    return quality == RenderQuality::Auto ? renderScale.Level() : ShadingLevel::Full;
 }
 
 void Application::FrameMeasured(double ms)

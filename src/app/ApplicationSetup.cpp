@@ -100,11 +100,15 @@ void Application::Initialise()
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClearDepth(1.0);
     // A software renderer cannot draw the whole scene in the budget (see
-    // docs/performance.md), so it starts small and grows if it can; any other
-    // starts whole and shrinks only if frames keep coming late.
+    // docs/performance.md), so it starts small and at the leanest shading and
+    // grows if it can; any other starts whole and fully shaded and gives up
+    // shading, then size, only if frames keep coming late.
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const bool software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
-    renderScale.Reset(software ? RenderScaleController::kFloor : RenderScaleController::kCeiling);
+    if (software)
+        renderScale.Reset(RenderScaleController::kFloor, ShadingLevel::Leanest);
+    else
+        renderScale.Reset(RenderScaleController::kCeiling, ShadingLevel::Full);
 
     camera = new Camera();
     camera->SetPose(glm::vec3(20.0f, 10.0f, -80.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -209,6 +213,12 @@ void Application::CreateTerrain()
     if ((*programs)[5]->Valid())
         terrain->LightByChunks(2, sizedPrograms->For(GameProgram(kPrograms[5])));
     terrain->Cover(course.ground);
+}
+
+LightSlotPrograms* Application::LeanGroundSizes()
+{
+    return (*programs)[5]->Valid() ? &sizedPrograms->For(GameProgram(kPrograms[5], "#define SUN_PER_VERTEX\n"))
+                                   : nullptr;
 }
 
 LightSlotPrograms* Application::BasicLightSizes()

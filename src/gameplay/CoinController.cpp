@@ -121,6 +121,9 @@ void CoinController::Render(MatrixStack& stack, const Camera& camera)
     stack.Push();
     program->SetUniform("matrices.projMatrix", camera.perspective);
     program->SetUniform("matrices.modelViewMatrix", stack.Top());
+    // The rain, drawn with the same program, may have left it sparse.
+    program->SetUniform("instanceStride", 1);
+    program->SetUniform("streakWidth", 1.0f);
     // Every copy of the coin's thousands of triangles goes through the vertex
     // stage, on a software renderer on the game's own thread, wherever the coin
     // stands: only the runs of coins that may show are drawn, in list order, so

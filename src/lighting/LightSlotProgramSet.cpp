@@ -21,9 +21,10 @@ void LightSlotProgramSet::FrameShown(bool mayLink)
 
 bool LightSlotProgramSet::BuildNext()
 {
-    for (const std::unique_ptr<LightSlotPrograms>& each : sized)
-        if (each->BuildNext())
-            return true;
+    for (bool askedForOnly : {true, false})
+        for (const std::unique_ptr<LightSlotPrograms>& each : sized)
+            if (each->BuildNext(askedForOnly))
+                return true;
     return false;
 }
 

@@ -21,8 +21,10 @@ public:
     // one size not yet tried is linked.
     void FrameShown(bool mayLink);
 
-    // Links one size not yet tried, of the first program that has one; false
-    // when every size of every program has been tried.
+    // Links one size not yet tried: one that a draw asked for, of any program,
+    // if there is one (a program asked for late, as the ground's at a cheaper
+    // shading level, need not wait for every size of the others), else of the
+    // first program that has one; false when every size has been tried.
     bool BuildNext();
 
     // Sizes linked so far, over every program.

@@ -42,12 +42,14 @@ void LightSlotPrograms::Build(int pointSize, int spotSize)
     }
 }
 
-bool LightSlotPrograms::BuildNext()
+bool LightSlotPrograms::BuildNext(bool askedForOnly)
 {
     for (bool askedFor : {true, false})
         for (int p = 0; p < kPointSizes; ++p)
             for (int s = 0; s < kSpotSizes; ++s)
                 if (!tried[p][s] && (wanted[p][s] || !askedFor)) {
+                    if (!askedFor && askedForOnly)
+                        return false;
                     Build(p, s);
                     return true;
                 }

@@ -39,8 +39,8 @@ public:
     ShaderProgram* UseFor(LightSelection selection);
 
     // Builds one size not yet tried, one asked for if there is one; false when
-    // every size has been tried.
-    bool BuildNext();
+    // every size has been tried (with `askedForOnly`, every size asked for).
+    bool BuildNext(bool askedForOnly = false);
 
     // Each size linked since the last EndWarmUp is made current with every
     // slot filled, prepare(program) sets the draw's own uniforms, and draw()

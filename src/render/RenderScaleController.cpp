@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-void RenderScaleController::Reset(float scale)
+void RenderScaleController::Reset(float scale, ShadingLevel startLevel)
 {
     const float clamped = std::clamp(scale, kFloor, kCeiling);
     step = static_cast<int>(std::lround((clamped - kFloor) / kStep));
+    level = startLevel;
     upWait = kFirstUpWait;
     lastStepWasUp = false;
     Forget();
@@ -32,20 +33,37 @@ void RenderScaleController::FrameTook(double ms)
 
     const int late = static_cast<int>(
         std::count_if(recent.begin(), recent.begin() + recentCount, [](double t) { return t > kLateMs; }));
-    if (late >= kLateToDrop && step > 0) {
+    if (late >= kLateToDrop && (step > 0 || level != ShadingLevel::Leanest)) {
         StepDown();
         return;
     }
     onTimeRun = ms <= kOnTimeMs ? onTimeRun + 1 : 0;
-    if (onTimeRun >= upWait && step < kSteps) {
+    if (onTimeRun >= upWait && (step < kSteps || level != ShadingLevel::Full))
+        StepUp();
+}
+
+void RenderScaleController::StepUp()
+{
+    if (step < kSteps)
         ++step;
-        lastStepWasUp = true;
-        Forget();
-    }
+    else
+        level = static_cast<ShadingLevel>(static_cast<int>(level) + 1);
+    lastStepWasUp = true;
+    Forget();
 }
 
 void RenderScaleController::StepDown()
 {
+    if (lastStepWasUp && framesSinceStep < kFirstUpWait)
+        upWait = std::min(2 * upWait, kLongestUpWait);
+    lastStepWasUp = false;
+    // A level down first, one at a time: how much one saves is not known
+    // beforehand, and the next late frames will say whether it was enough.
+    if (level != ShadingLevel::Leanest) {
+        level = static_cast<ShadingLevel>(static_cast<int>(level) - 1);
+        Forget();
+        return;
+    }
     // The middle of the last frames' times stands for the frame at this scale;
     // most of a frame's cost on a slow renderer grows with the scene's area.
     std::array<double, kWindow> times = recent;
@@ -53,10 +71,7 @@ void RenderScaleController::StepDown()
     std::nth_element(times.begin(), middle, times.begin() + recentCount);
     const double wanted = Scale() * std::sqrt(kBudgetMs / *middle);
     const int target = static_cast<int>(std::floor((wanted - kFloor) / kStep + 1e-6));
-    if (lastStepWasUp && framesSinceStep < kFirstUpWait)
-        upWait = std::min(2 * upWait, kLongestUpWait);
     step = std::clamp(target, 0, step - 1);
-    lastStepWasUp = false;
     Forget();
 }
 

@@ -12,7 +12,14 @@
 // sizes. Frames paced to the display can show no headroom, so "on time" means
 // within the budget, not well under it.
 //
+// It also chooses the shading level (ShadingLevel), as the first thing given
+// up and the last taken back: late frames lower the level before the scale,
+// and frames on time raise the scale to one before the level. What a cheaper
+// level saves is so spent on the scene's size.
+//
 // No GL here: fed with milliseconds, it answers with a number.
+#include "render/ShadingLevel.h"
+
 #include <array>
 #include <string_view>
 
@@ -25,13 +32,17 @@ public:
     static constexpr float kStep = 0.05f;
     static constexpr int kSteps = 10;
 
-    explicit RenderScaleController(float start = kCeiling) { Reset(start); }
+    explicit RenderScaleController(float start = kCeiling, ShadingLevel startLevel = ShadingLevel::Full)
+    {
+        Reset(start, startLevel);
+    }
 
-    // Starts again from the nearest step to `scale`, forgetting every frame before.
-    void Reset(float scale);
+    // Starts again from the nearest step to `scale` at `level`, forgetting every frame before.
+    void Reset(float scale, ShadingLevel level = ShadingLevel::Full);
     // One frame has taken this long, in milliseconds.
     void FrameTook(double ms);
     float Scale() const { return kFloor + static_cast<float>(step) * kStep; }
+    ShadingLevel Level() const { return level; }
 
 private:
     // The last frames, for "several of the last few came late".
@@ -46,7 +57,10 @@ private:
     void StepDown();
     void Forget();
 
+    void StepUp();
+
     int step = kSteps;
+    ShadingLevel level = ShadingLevel::Full;
     std::array<double, kWindow> recent{};
     int recentCount = 0;
     int nextRecent = 0;

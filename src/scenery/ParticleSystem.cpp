@@ -155,7 +155,7 @@ void ParticleSystem::Upload()
     glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, bytes, instances.data());
 }
 
-void ParticleSystem::Render(MatrixStack& stack, const Camera& camera)
+void ParticleSystem::Render(MatrixStack& stack, const Camera& camera, bool sparse)
 {
     if (program)
         program->Use();
@@ -174,8 +174,10 @@ void ParticleSystem::Render(MatrixStack& stack, const Camera& camera)
         program->SetUniform("matrices.projMatrix", camera.perspective);
         program->SetUniform("matrices.modelViewMatrix", stack.Top());
         program->SetUniform("firstInstance", 0);
+        program->SetUniform("instanceStride", sparse ? 2 : 1);
+        program->SetUniform("streakWidth", sparse ? 2.0f : 1.0f);
     }
     if (mesh)
-        mesh->DrawInstanced(capacity);
+        mesh->DrawInstanced(sparse ? (capacity + 1) / 2 : capacity);
     stack.Pop();
 }

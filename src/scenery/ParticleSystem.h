@@ -35,8 +35,10 @@ public:
 
     // frameTimeMs: the duration of the last frame in milliseconds.
     void Update(float frameTimeMs);
-    // Blends over what is drawn; leaves the stack as it was.
-    void Render(MatrixStack& stack, const Camera& camera);
+    // Blends over what is drawn; leaves the stack as it was. `sparse` draws
+    // every other particle alone, twice as wide across: about the same amount
+    // of rain on the screen for half the triangles.
+    void Render(MatrixStack& stack, const Camera& camera, bool sparse = false);
     // Call after writing `position`.
     void UpdateModelMatrix();
 

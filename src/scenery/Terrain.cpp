@@ -36,6 +36,12 @@ void Terrain::LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkProgr
     slotPrograms = &chunkPrograms;
 }
 
+void Terrain::ShadeLean(LightSlotPrograms& lean)
+{
+    if (chunks)
+        leanPrograms = &lean;
+}
+
 void Terrain::SetUniforms(const ShaderProgram& target, const glm::mat4& modelView, const Camera& camera) const
 {
     target.SetUniform("terrainMap", 0);
@@ -49,7 +55,7 @@ void Terrain::SetUniforms(const ShaderProgram& target, const glm::mat4& modelVie
     target.SetUniform("matrices.projMatrix", camera.perspective);
 }
 
-void Terrain::Render(MatrixStack& stack, Camera& camera)
+void Terrain::Render(MatrixStack& stack, Camera& camera, ShadingLevel level)
 {
     CurrentGLState().Apply(DrawState::Opaque());
     if (terrainMap)
@@ -65,7 +71,8 @@ void Terrain::Render(MatrixStack& stack, Camera& camera)
         // The chunk boxes are where the lighting sees the ground (y = 0); the
         // matrix adds the drop for the screen.
         const glm::mat4 modelView = stack.Top();
-        chunks->Draw(*mesh, camera.perspective * modelView, *slotPrograms, *program,
+        LightSlotPrograms& sized = level != ShadingLevel::Full && leanPrograms ? *leanPrograms : *slotPrograms;
+        chunks->Draw(*mesh, camera.perspective * modelView, sized, *program,
                      [&](const ShaderProgram& used) { SetUniforms(used, modelView, camera); });
         program->Use();
     } else {

@@ -10,6 +10,7 @@
 // left out, and ground far from every lamp pays for the sun alone.
 #include "lighting/LightSlotPrograms.h"
 #include "lighting/LitMeshChunks.h"
+#include "render/ShadingLevel.h"
 #include "scenery/TerrainLayer.h"
 #include "track/Course.h"
 
@@ -33,13 +34,18 @@ public:
             float mapFactor, ShaderProgram* program);
 
     // Leaves the terrain program current, units 0 to 2 holding map, texture1 and
-    // texture2, and the stack as it came.
-    void Render(MatrixStack& stack, Camera& camera);
+    // texture2, and the stack as it came. Below ShadingLevel::Full, with lean
+    // programs given (ShadeLean), the sun and the haze are shaded per vertex.
+    void Render(MatrixStack& stack, Camera& camera, ShadingLevel level = ShadingLevel::Full);
 
     // From now on the mesh is drawn in chunks of `trianglesPerChunk` triangles,
     // with `chunkPrograms` built from the terrain's stages (kept by a
     // LightSlotProgramSet that outlives the terrain).
     void LightByChunks(int trianglesPerChunk, LightSlotPrograms& chunkPrograms);
+    // The sizes of the program that lights the ground by the sun per vertex,
+    // for the levels below Full; only with the chunks (LightByChunks). Until a
+    // size is linked its chunks are drawn at the full level.
+    void ShadeLean(LightSlotPrograms& leanPrograms);
     // The blend of the first two layers (Meadow), or the first (Grass) or the
     // second (Dirt) alone, each at its own tiling.
     void Cover(Ground ground);
@@ -54,6 +60,7 @@ public:
     float terrainFactor2 = 0.0f;
     ShaderProgram* program = nullptr; // not owned
     LightSlotPrograms* slotPrograms = nullptr; // not owned; with the chunks, only when lit by chunks
+    LightSlotPrograms* leanPrograms = nullptr; // not owned; only once ShadeLean was called
     std::unique_ptr<LitMeshChunks> chunks;
     // The layers given at creation, which Cover chooses from.
     std::vector<TerrainLayer> layers;

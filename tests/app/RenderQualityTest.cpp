@@ -175,9 +175,10 @@ TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
     for (app->framesDrawn = 1; app->framesDrawn <= Application::kCompilingFrames; ++app->framesDrawn)
         app->FrameMeasured(250.0);
     EXPECT_FLOAT_EQ(app->SceneScale(), 1.0f);
+    EXPECT_EQ(app->SceneShading(), ShadingLevel::Full);
     for (int i = 0; i < 3; ++i, ++app->framesDrawn)
         app->FrameMeasured(250.0);
-    EXPECT_LT(app->SceneScale(), 1.0f) << "late frames after those do";
+    EXPECT_EQ(app->SceneShading(), ShadingLevel::Lean) << "late frames after those make it cheaper, shading first";
     app->framesDrawn = drawn;
 }
 
@@ -190,11 +191,11 @@ TEST_F(RenderQualityTest, TheScaleHoldsStillWhilePaused)
     app->framesDrawn = Application::kCompilingFrames + 1;
     app->paused = true;
     for (const double ms : {250.0, 1.0}) {
-        app->renderScale.Reset(0.75f);
-        const float held = app->SceneScale();
+        app->renderScale.Reset(0.75f, ShadingLevel::Lean);
         for (int i = 0; i < 600; ++i)
             app->FrameMeasured(ms);
-        EXPECT_FLOAT_EQ(app->SceneScale(), held) << ms << " ms frames";
+        EXPECT_FLOAT_EQ(app->SceneScale(), 0.75f) << ms << " ms frames";
+        EXPECT_EQ(app->SceneShading(), ShadingLevel::Lean) << ms << " ms frames";
     }
     app->paused = false;
     const float before = app->SceneScale();

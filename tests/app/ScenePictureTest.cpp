@@ -18,6 +18,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -136,25 +137,45 @@ protected:
         Rgb expected;
         ASSERT_TRUE(LoadPng(reference, expected))
             << "no 200 x 150 reference " << reference << " (RAINLAP_UPDATE_REFERENCES=1 writes it)";
-        int outliers = 0, worst = 0;
-        double total[3] = {0.0, 0.0, 0.0};
+        Close(name, Compare(actual, expected), kMeanTolerance, kOutlierShare);
+    }
+
+    // How far two reduced pictures are apart.
+    struct Difference {
+        double mean[3] = {0.0, 0.0, 0.0}; // per channel, out of 255
+        double outlierShare = 0.0;        // of pixels off by more than kChannelTolerance in a channel
+        int worst = 0;
+    };
+
+    static Difference Compare(const Rgb& actual, const Rgb& expected)
+    {
+        Difference d;
+        int outliers = 0;
         for (size_t i = 0; i < actual.size(); i += 3) {
             int difference = 0;
             for (int c = 0; c < 3; ++c) {
                 const int channel = std::abs(int(actual[i + c]) - int(expected[i + c]));
-                total[c] += channel;
+                d.mean[c] += channel;
                 difference = std::max(difference, channel);
             }
-            worst = std::max(worst, difference);
+            d.worst = std::max(d.worst, difference);
             outliers += difference > kChannelTolerance ? 1 : 0;
         }
         const double pixels = kSmallW * kSmallH;
+        for (double& mean : d.mean)
+            mean /= pixels;
+        d.outlierShare = outliers / pixels;
+        return d;
+    }
+
+    static void Close(const std::string& name, const Difference& d, double meanTolerance, double outlierShare)
+    {
         for (int c = 0; c < 3; ++c)
-            EXPECT_LE(total[c] / pixels, kMeanTolerance)
+            EXPECT_LE(d.mean[c], meanTolerance)
                 << name << ": mean difference of channel " << "RGB"[c] << "; see build/tests/pictures/" << name << ".png";
-        EXPECT_LE(outliers, static_cast<int>(kOutlierShare * pixels))
-            << name << ": " << outliers << " of " << kSmallW * kSmallH << " pixels differ by more than "
-            << kChannelTolerance << " (worst " << worst << "); see build/tests/pictures/" << name << ".png";
+        EXPECT_LE(d.outlierShare, outlierShare)
+            << name << ": " << d.outlierShare * 100.0 << " % of the pixels differ by more than " << kChannelTolerance
+            << " (worst " << d.worst << "); see build/tests/pictures/" << name << ".png";
     }
 
     // Share of the pixels below the on-screen text that show nothing but the clear colour.
@@ -319,4 +340,64 @@ TEST_F(ScenePicture, CarInTheRainCloseUp)
     Drive(60, 16.0);
     ASSERT_GT(app->rain->aliveCount, 0);
     Matches("rain_close_up", Frame());
+}
+
+// Each cheaper shading level, at moments that show what it changes (the sunlit
+// ground and its haze, the lamps' pools on the ground at night, the rain):
+// its own reference picture, and the same moment drawn at the full level
+// within the level's tolerance, measured on llvmpipe and written down in
+// docs/performance.md (mean per channel out of 255, share of the pixels off by
+// more than 24). The level's programs are linked one per frame drawn: a few
+// frames are drawn first, so that the picture is the level's and not the full
+// one it falls back to meanwhile.
+TEST_F(ScenePicture, EachShadingLevelStaysWithinItsToleranceOfTheFullPicture)
+{
+    struct Moment {
+        const char* name;
+        int nightPresses;
+        float distance;
+        bool closeUp; // behind the car on its left, in the rain
+    };
+    struct Level {
+        ShadingLevel level;
+        double meanTolerance;
+        double outlierShare;
+    };
+    const Moment moments[] = {
+        {"start_day", 0, 10.0f, false},
+        {"start_night", 1, 10.0f, false},
+        {"street_lamps_night", 1, 185.0f, false},
+        {"rain_close_up", 0, 10.0f, true},
+    };
+    const Level levels[] = {
+        {ShadingLevel::Lean, 1.0, 0.005},
+        {ShadingLevel::Leanest, 1.5, 0.015},
+    };
+    for (const Moment& moment : moments) {
+        StartOfRace();
+        Press(platform::Key::H, moment.nightPresses);
+        while (app->player->distance < moment.distance)
+            Drive(1, 100.0);
+        if (moment.closeUp)
+            app->cameraController->offset = glm::vec3(-4.0f, 1.5f, 2.5f);
+        Drive(60, 16.0);
+        const Rgb full = Reduce(Frame());
+        for (const Level& level : levels) {
+            const std::string name = std::string(moment.name) + "_" + ShadingLevelName(level.level);
+            SCOPED_TRACE(name);
+            app->quality = RenderQuality::Auto;
+            app->renderScale.Reset(1.0f, level.level);
+            for (int warmUp = 0; warmUp < 10; ++warmUp)
+                Frame();
+            const std::vector<uint8_t> frame = Frame();
+            app->quality = RenderQuality::Full;
+            Matches(name, frame);
+            const Difference fromFull = Compare(Reduce(frame), full);
+            EXPECT_GT(fromFull.worst, 0) << "drawn at the full level: the level's programs are not in use";
+            Close(name + " against the full level", fromFull, level.meanTolerance, level.outlierShare);
+            std::printf("%s from full: mean %.2f %.2f %.2f, %.2f %% over %d, worst %d\n", name.c_str(),
+                        fromFull.mean[0], fromFull.mean[1], fromFull.mean[2], fromFull.outlierShare * 100.0,
+                        kChannelTolerance, fromFull.worst);
+        }
+    }
 }

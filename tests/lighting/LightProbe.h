@@ -37,8 +37,8 @@ public:
                                    "    fragColor = vec4(ApplyLights(probePosition, probeNormal, probeAlbedo,"
                                    " probeShininess), 1.0);\n"
                                    "}\n");
-        std::filesystem::copy_file(testpaths::SourceDir() / "resources/shaders/lighting.glsl",
-                                   folder.root / "lighting.glsl");
+        for (const char* library : {"lighting.glsl", "sunLighting.glsl"})
+            std::filesystem::copy_file(testpaths::SourceDir() / "resources/shaders" / library, folder.root / library);
         program.Build({folder.Game("probe.vert"), folder.Game("probe.frag")});
         glGenVertexArrays(1, &emptyVao);
     }

@@ -107,6 +107,46 @@ TEST(RenderScaleController, ASizeTheRendererCannotHoldIsTriedEverMoreRarely)
     EXPECT_FLOAT_EQ(scales.back(), Controller::kFloor);
 }
 
+TEST(RenderScaleController, TheShadingLevelIsGivenUpBeforeTheScaleAndTakenBackAfterIt)
+{
+    struct Setting {
+        ShadingLevel level;
+        float scale;
+        bool operator==(const Setting&) const = default;
+    };
+    // The settings a run of frames passes through, each once, in order.
+    const auto settingsOver = [](Controller& controller, int frames, double ms) {
+        std::vector<Setting> seen{{controller.Level(), controller.Scale()}};
+        for (int i = 0; i < frames; ++i) {
+            controller.FrameTook(ms);
+            const Setting now{controller.Level(), controller.Scale()};
+            if (!(now == seen.back()))
+                seen.push_back(now);
+        }
+        return seen;
+    };
+
+    Controller late(Controller::kCeiling, ShadingLevel::Full);
+    const std::vector<Setting> down = settingsOver(late, 200, 25.0);
+    ASSERT_GE(down.size(), 4u);
+    EXPECT_TRUE((down[1] == Setting{ShadingLevel::Lean, 1.0f}));
+    EXPECT_TRUE((down[2] == Setting{ShadingLevel::Leanest, 1.0f}));
+    EXPECT_EQ(down[3].level, ShadingLevel::Leanest);
+    EXPECT_LT(down[3].scale, 1.0f) << "the scale drops only once the level can drop no further";
+    EXPECT_TRUE((down.back() == Setting{ShadingLevel::Leanest, Controller::kFloor}));
+
+    Controller onTime(Controller::kFloor, ShadingLevel::Leanest);
+    const std::vector<Setting> up = settingsOver(onTime, 3000, 16.0);
+    ASSERT_EQ(up.size(), static_cast<size_t>(Controller::kSteps + 3));
+    for (int i = 0; i <= Controller::kSteps; ++i) {
+        SCOPED_TRACE(testing::Message() << "setting " << i);
+        EXPECT_EQ(up[static_cast<size_t>(i)].level, ShadingLevel::Leanest) << "the scale climbs to one first";
+        EXPECT_NEAR(up[static_cast<size_t>(i)].scale, Controller::kFloor + static_cast<float>(i) * kOneStep, 1e-5f);
+    }
+    EXPECT_TRUE((up[Controller::kSteps + 1] == Setting{ShadingLevel::Lean, 1.0f}));
+    EXPECT_TRUE((up.back() == Setting{ShadingLevel::Full, 1.0f}));
+}
+
 TEST(RenderScaleController, SoftwareRenderersAreToldFromHardwareOnesByName)
 {
     struct Case {
