@@ -70,7 +70,7 @@ void Application::TearDownScene()
     skyProgram.reset();
     delete audio;
     audio = nullptr;
-    for (OpenAssetImportMesh** model : {&finishLineModel, &coinModel, &carModel, &streetLightModel}) {
+    for (OpenAssetImportMesh** model : {&finishLineModel, &coinModel, &coinFarModel, &carModel, &streetLightModel}) {
         delete *model;
         *model = nullptr;
     }

@@ -121,6 +121,7 @@ public:
     OpenAssetImportMesh* streetLightModel = nullptr;
     OpenAssetImportMesh* carModel = nullptr;
     OpenAssetImportMesh* coinModel = nullptr;
+    OpenAssetImportMesh* coinFarModel = nullptr; // the coins a few pixels across
     OpenAssetImportMesh* finishLineModel = nullptr;
     FrameTimer* timer = nullptr;
     AudioPlayer* audio = nullptr;

@@ -57,6 +57,7 @@ const char* const kCarModel = "resources\\models\\Car\\RetroCar.fbx";
 const char* const kFinishLineModel = "resources\\models\\FinishLine\\Finish_Line.obj";
 const char* const kStreetLightModel = "resources\\models\\StreetLight\\StreetLightV2.obj";
 const char* const kCoinModel = "resources\\models\\coin\\Coin.fbx";
+const char* const kCoinFarModel = "resources\\models\\coin\\CoinFar.fbx";
 
 void LoadModel(OpenAssetImportMesh& model, const char* fileName, float scale, float rotationX, float rotationY,
                float rotationZ, PreparedFiles* prepared)
@@ -91,7 +92,8 @@ void Application::StartLoadingAhead()
                                {kFloaty, false},
                                {kStreetLightModel, true},
                                {kRainDrop, false},
-                               {kCoinModel, true}});
+                               {kCoinModel, true},
+                               {kCoinFarModel, true}});
     loadAhead = std::make_unique<LoadAhead>(files);
 }
 
@@ -122,6 +124,7 @@ void Application::Initialise()
     streetLightModel = new OpenAssetImportMesh();
     carModel = new OpenAssetImportMesh();
     coinModel = new OpenAssetImportMesh();
+    coinFarModel = new OpenAssetImportMesh();
     finishLineModel = new OpenAssetImportMesh();
     audio = new AudioPlayer();
 
@@ -296,10 +299,12 @@ void Application::CreateRain()
 void Application::CreateCoins()
 {
     LoadModel(*coinModel, kCoinModel, 0.7f, kQuarterTurn, 0.0f, 0.0f, loadAhead.get());
+    // Placed as the near coin is, so that the two stand in the same place.
+    LoadModel(*coinFarModel, kCoinFarModel, 0.7f, kQuarterTurn, 0.0f, 0.0f, loadAhead.get());
     LayCoins();
 }
 
 void Application::LayCoins()
 {
-    coins = std::make_shared<CoinController>(coinModel, path, course.coins, player, (*programs)[3]);
+    coins = std::make_shared<CoinController>(coinModel, path, course.coins, player, (*programs)[3], coinFarModel);
 }

@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/mat4x4.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,15 @@ constexpr GLuint kInstanceBinding = 3;
 std::vector<glm::vec3> CoinPlacements() { return OriginalCourse().coins; }
 
 CoinController::CoinController(OpenAssetImportMesh* coinModel, const std::shared_ptr<Path>& path,
-                               const std::vector<glm::vec3>& coinPlacements,
-                               std::shared_ptr<PlayerController> car, ShaderProgram* particleProgram)
+                               const std::vector<glm::vec3>& coinPlacements, std::shared_ptr<PlayerController> car,
+                               ShaderProgram* particleProgram, OpenAssetImportMesh* coinFarModel)
     : model(coinModel),
+      farModel(coinFarModel),
       program(particleProgram),
       player(std::move(car)),
       instances(coinPlacements.size()),
-      placements(coinPlacements)
+      placements(coinPlacements),
+      sight(coinPlacements.size(), kHidden)
 {
     for (size_t i = 0; i < placements.size(); ++i) {
         const glm::vec3& place = placements[i];
@@ -115,29 +118,47 @@ void CoinController::Render(MatrixStack& stack, const Camera& camera)
         return;
     CurrentGLState().Apply(DrawState::Opaque());
     program->Use();
-    CurrentGLState().BindVertexArray(model->vao);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, kInstanceBinding, instanceBuffer);
     // The records hold world positions: no model transform.
     stack.Push();
+    const glm::mat4& view = stack.Top();
     program->SetUniform("matrices.projMatrix", camera.perspective);
-    program->SetUniform("matrices.modelViewMatrix", stack.Top());
+    program->SetUniform("matrices.modelViewMatrix", view);
     // The rain, drawn with the same program, may have left it sparse.
     program->SetUniform("instanceStride", 1);
     program->SetUniform("streakWidth", 1.0f);
-    // Every copy of the coin's thousands of triangles goes through the vertex
-    // stage, on a software renderer on the game's own thread, wherever the coin
-    // stands: only the runs of coins that may show are drawn, in list order, so
-    // the picture is the one of drawing them all.
-    const Frustum view(camera.perspective * stack.Top());
+    // Every copy of the coin goes through the vertex stage, on a software
+    // renderer on the game's own thread, wherever the coin stands: only the
+    // coins that may show are drawn, the far ones with the far model. Each
+    // model draws its runs in list order, as one pass over them all would.
+    const Frustum frustum(camera.perspective * view);
+    // Near and far only when both loaded: one alone would leave some coins out.
+    const bool farToo = farModel && !farModel->parts.empty() && !model->parts.empty();
+    constexpr float kFarSquared = kFarDistance * kFarDistance;
+    for (size_t i = 0; i < instances.size(); ++i) {
+        if (!MayShow(frustum, i)) {
+            sight[i] = kHidden;
+            continue;
+        }
+        const glm::vec3 seen(view * glm::vec4(instances[i].position, 1.0f));
+        sight[i] = farToo && glm::dot(seen, seen) >= kFarSquared ? kFar : kNear;
+    }
+    DrawRuns(*model, kNear);
+    if (farToo)
+        DrawRuns(*farModel, kFar);
+    stack.Pop();
+}
+
+void CoinController::DrawRuns(OpenAssetImportMesh& mesh, uint8_t which)
+{
     size_t run = 0; // the first coin of the run under way
-    for (size_t i = 0; i <= instances.size(); ++i) {
-        if (i < instances.size() && MayShow(view, i))
+    for (size_t i = 0; i <= sight.size(); ++i) {
+        if (i < sight.size() && sight[i] == which)
             continue;
         if (i > run) {
             program->SetUniform("firstInstance", static_cast<int>(run));
-            model->DrawInstanced(static_cast<int32_t>(i - run));
+            mesh.DrawInstanced(static_cast<int32_t>(i - run));
         }
         run = i + 1;
     }
-    stack.Pop();
 }

@@ -101,6 +101,9 @@ TEST_F(SceneTest, SceneObjectsAreAllThereAndTheLampsHangWhereTheirHeadsAre)
     EXPECT_FALSE(app->streetLightModel->parts.empty());
     EXPECT_FALSE(app->carModel->parts.empty());
     EXPECT_FALSE(app->coinModel->parts.empty());
+    EXPECT_FALSE(app->coinFarModel->parts.empty());
+    EXPECT_EQ(app->coins->model, app->coinModel);
+    EXPECT_EQ(app->coins->farModel, app->coinFarModel);
     EXPECT_FALSE(app->finishLineModel->parts.empty());
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 
@@ -155,6 +158,7 @@ TEST_F(SceneTest, EveryModelWearsItsOwnMaterials)
     const std::pair<const char*, OpenAssetImportMesh*> models[] = {
         {"car", app->carModel},
         {"coin", app->coinModel},
+        {"far coin", app->coinFarModel},
         {"finish line", app->finishLineModel},
         {"street light", app->streetLightModel},
     };

@@ -37,6 +37,7 @@ struct ModelFile {
 
 const ModelFile kCar{"resources\\models\\Car\\RetroCar.fbx", 0.03f, {-kPi / 2, 0, 0}, "car"};
 const ModelFile kCoin{"resources\\models\\coin\\Coin.fbx", 0.7f, {kPi / 2, 0, 0}, "coin"};
+const ModelFile kCoinFar{"resources\\models\\coin\\CoinFar.fbx", 0.7f, {kPi / 2, 0, 0}, "coin-far"};
 const ModelFile kFinish{"resources\\models\\FinishLine\\Finish_Line.obj", 0.65f, {0, -kPi / 2, 0}, "finish-line"};
 const ModelFile kStreetLight{"resources\\models\\StreetLight\\StreetLightV2.obj", 8.0f, {0, 0, 0}, "street-light"};
 
@@ -112,8 +113,11 @@ TEST_F(ContentModel, EveryModelLoadsWithItsMaterialsAndTexturesAndNoErrorBox)
         std::set<std::string> textured;
     };
     const Case cases[] = {
-        {kCar, {"Body", "Cabin", "Glass", "Chrome", "Headlight", "TailLight", "Grille", "Tyre"}, {"Body", "Glass", "Tyre"}},
+        {kCar,
+         {"Body", "Cabin", "Glass", "Chrome", "Headlight", "TailLight", "Grille", "Tyre"},
+         {"Body", "Glass", "Tyre"}},
         {kCoin, {"Gold", "Emblem"}, {"Gold", "Emblem"}},
+        {kCoinFar, {"Gold"}, {"Gold"}},
         {kFinish, {"Banner", "Post", "Footing", "Trim"}, {"Banner"}},
         {kStreetLight, {"Metal", "Lamp", "Concrete"}, {}},
     };
@@ -173,23 +177,52 @@ TEST_F(ContentModel, CarFacesPlusZWithItsFourWheelsOnTheRoad)
     SavePicture(car, kCar.picture, {{1, 0.45f, 1.2f}, {1, 0.15f, 0}, {-1, 0.5f, -1.1f}});
 }
 
-TEST_F(ContentModel, CoinStandsAcrossTheRoadAfterItsInstanceTurn)
+// The game draws a coin with the far model from some distance on, so the two
+// must stand in one place at one size and print the texture alike.
+TEST_F(ContentModel, BothCoinsStandAcrossTheRoadAlikeAfterTheirInstanceTurn)
 {
-    PreviewModel coin = Load(kCoin);
-    ASSERT_TRUE(loaded);
-    // A coin on the first straight (heading +x) is turned pi/2 about cross(+x, up)
-    // and scaled 0.5 by the particle program.
-    const glm::mat4 instance = glm::scale(glm::rotate(glm::mat4(1.0f), kPi / 2, glm::vec3(0, 0, 1)), glm::vec3(0.5f));
-    for (contenttest::PreviewPart& part : coin.parts)
-        for (glm::vec3& p : part.positions)
-            p = glm::vec3(instance * glm::vec4(p, 1.0f));
-    glm::vec3 lo, hi;
-    coin.Bounds(lo, hi);
-    EXPECT_LT(hi.x - lo.x, 0.2f) << "thin along the road";
-    EXPECT_NEAR(hi.y - lo.y, 1.2f, 0.1f) << "about 1.2 across, upright";
-    EXPECT_NEAR(hi.z - lo.z, 1.2f, 0.1f) << "about 1.2 across the road";
-    EXPECT_LT(glm::length((lo + hi) * 0.5f), 0.01f) << "centred on its position";
-    SavePicture(coin, kCoin.picture, {{-1, 0.2f, 0.3f}, {-1, 0.3f, 1.0f}});
+    // The printed face spans the coin's width as loaded (radius 1.7 at scale 0.7).
+    const float printWidth = 2.0f * 1.7f * 0.7f;
+    const ModelFile* files[] = {&kCoin, &kCoinFar};
+    glm::vec3 bounds[2][2];
+    size_t triangles[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(files[k]->path);
+        PreviewModel coin = Load(*files[k]);
+        ASSERT_TRUE(loaded);
+        int misprinted = 0;
+        for (const contenttest::PreviewPart& part : coin.parts) {
+            triangles[k] += part.indices.size() / 3;
+            if (part.material != "Gold")
+                continue;
+            // Planar across the faces, which face +-y as loaded.
+            for (size_t i = 0; i < part.positions.size(); ++i) {
+                const glm::vec2 printed = glm::vec2(part.positions[i].x, part.positions[i].z) / printWidth + 0.5f;
+                misprinted += glm::length(part.uvs[i] - printed) > 1e-3f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(misprinted, 0) << "gold vertices off the printed face";
+        // A coin on the first straight (heading +x) is turned pi/2 about cross(+x, up)
+        // and scaled 0.5 by the particle program.
+        const glm::mat4 instance =
+            glm::scale(glm::rotate(glm::mat4(1.0f), kPi / 2, glm::vec3(0, 0, 1)), glm::vec3(0.5f));
+        for (contenttest::PreviewPart& part : coin.parts)
+            for (glm::vec3& p : part.positions)
+                p = glm::vec3(instance * glm::vec4(p, 1.0f));
+        glm::vec3& lo = bounds[k][0];
+        glm::vec3& hi = bounds[k][1];
+        coin.Bounds(lo, hi);
+        EXPECT_LT(hi.x - lo.x, 0.2f) << "thin along the road";
+        EXPECT_NEAR(hi.y - lo.y, 1.2f, 0.1f) << "about 1.2 across, upright";
+        EXPECT_NEAR(hi.z - lo.z, 1.2f, 0.1f) << "about 1.2 across the road";
+        EXPECT_LT(glm::length((lo + hi) * 0.5f), 0.01f) << "centred on its position";
+        SavePicture(coin, files[k]->picture, {{-1, 0.2f, 0.3f}, {-1, 0.3f, 1.0f}});
+    }
+    // Twelve segments against 32 lose a little width between the corners only.
+    EXPECT_NEAR(bounds[1][0].x, bounds[0][0].x, 1e-3f) << "as thick as the near coin";
+    EXPECT_NEAR(bounds[1][1].x, bounds[0][1].x, 1e-3f);
+    EXPECT_NEAR(bounds[1][1].y - bounds[1][0].y, bounds[0][1].y - bounds[0][0].y, 0.01f) << "as tall";
+    EXPECT_LE(triangles[1] * 4, triangles[0]) << "the far coin costs a fraction of the near one's triangles";
 }
 
 TEST_F(ContentModel, FinishArchSpansTheRoadWithItsBannerTowardsTheCar)

@@ -8,7 +8,8 @@ import broken_content
 from broken_content import Case, shown
 
 MODELS = ["resources/models/Car/RetroCar.fbx", "resources/models/FinishLine/Finish_Line.obj",
-          "resources/models/StreetLight/StreetLightV2.obj", "resources/models/coin/Coin.fbx"]
+          "resources/models/StreetLight/StreetLightV2.obj", "resources/models/coin/Coin.fbx",
+          "resources/models/coin/CoinFar.fbx"]
 MATERIALS = ["resources/models/FinishLine/Finish_Line.mtl", "resources/models/StreetLight/StreetLightV2.mtl"]
 TEXTURES = ["resources/models/Car/RetroCarPaint.png", "resources/models/Car/RetroCarGlass.png",
             "resources/models/Car/RetroCarTyre.png", "resources/models/FinishLine/FinishLine.png",
@@ -21,9 +22,9 @@ def unable_to_open(path):
     return 'Error loading mesh model: Unable to open file "%s"\\.' % re.escape(path)
 
 
-# The coin's two materials (gold and emblem) share one picture; every other
-# picture has one material.
-MATERIALS_SHARING = {"resources/models/coin/Coin.png": 2}
+# The coin's two materials (gold and emblem) and the far coin's gold share one
+# picture; every other picture has one material.
+MATERIALS_SHARING = {"resources/models/coin/Coin.png": 3}
 
 
 def texture_error(path):
@@ -40,6 +41,7 @@ CUT_MID_NUMBER = 'Error loading mesh model: Cannot parse string "" as a real num
 CUT = {
     "resources/models/Car/RetroCar.fbx": MODEL_ERROR,
     "resources/models/coin/Coin.fbx": MODEL_ERROR,
+    "resources/models/coin/CoinFar.fbx": MODEL_ERROR,
     "resources/models/FinishLine/Finish_Line.obj": "",
     "resources/models/StreetLight/StreetLightV2.obj": "",
     "resources/models/FinishLine/Finish_Line.mtl": "",

@@ -7,6 +7,10 @@
 // program, which may not light them, so the texture carries the shading: a
 // bevelled rim, a lit star and fine concentric milling. Its face seen head on
 // is also the game's icon in the desktop menu.
+//
+// CoinFar.fbx is the same coin with a fraction of the triangles, for the coins
+// the game draws only a few pixels across; it shares the placement, the size
+// and the texture, so the switch between the two does not show.
 #include "Generators.h"
 #include "Image.h"
 #include "ModelFiles.h"
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace gen {
 
@@ -118,12 +123,24 @@ Image MakeIcon(int n)
     return img;
 }
 
+Material Gold() { return {"Gold", Hex(0xe8b73a), glm::vec3(1.0f, 0.9f, 0.6f), 60.0f, "Coin.png"}; }
+
+// Planar texture coordinates, so both faces show the printed rim and star.
+glm::vec2 Printed(glm::vec3 p) { return glm::vec2(p.x, p.y) / (2.0f * kRadius) + 0.5f; }
+
+MeshPart PrintedLathe(const std::vector<glm::vec2>& profile, int segments)
+{
+    MeshPart disc = Lathe(profile, segments);
+    for (size_t i = 0; i < disc.positions.size(); ++i)
+        disc.uvs[i] = Printed(disc.positions[i]);
+    return disc;
+}
+
 Model MakeCoin()
 {
     Model model;
-    unsigned gold = model.AddMaterial({"Gold", Hex(0xe8b73a), glm::vec3(1.0f, 0.9f, 0.6f), 60.0f, "Coin.png"});
+    unsigned gold = model.AddMaterial(Gold());
     unsigned emblem = model.AddMaterial({"Emblem", Hex(0xffd966), glm::vec3(1.0f, 0.95f, 0.7f), 80.0f, "Coin.png"});
-    auto planar = [](glm::vec3 p) { return glm::vec2(p.x, p.y) / (2.0f * kRadius) + 0.5f; };
 
     // Profile climbing on the outside: bottom face, bottom rim, edge, top rim, top face.
     std::vector<glm::vec2> profile = {
@@ -131,16 +148,27 @@ Model MakeCoin()
         {1.58f, -0.17f}, {kRadius, -0.12f}, {kRadius, -0.12f}, {kRadius, 0.12f}, {kRadius, 0.12f},
         {1.58f, 0.17f}, {1.58f, 0.17f}, {1.40f, 0.17f}, {1.40f, 0.17f}, {1.35f, 0.10f}, {1.35f, 0.10f},
         {0.0f, 0.10f}};
-    MeshPart disc = Lathe(profile, 32);
-    // Planar texture coordinates, so both faces show the printed rim and star.
-    for (size_t i = 0; i < disc.positions.size(); ++i)
-        disc.uvs[i] = planar(disc.positions[i]);
-    model.PartFor(gold).Append(disc);
+    model.PartFor(gold).Append(PrintedLathe(profile, 32));
 
     std::vector<glm::vec2> star = StarOutline();
     MeshPart& relief = model.PartFor(emblem);
-    relief.Append(Extrude(star, 0.05f, 0.16f, planar));
-    relief.Append(Extrude(star, -0.16f, -0.05f, planar));
+    relief.Append(Extrude(star, 0.05f, 0.16f, Printed));
+    relief.Append(Extrude(star, -0.16f, -0.05f, Printed));
+    return model;
+}
+
+// The coin as the game draws it from afar, where it is a few pixels across:
+// the near coin's outline (its rims' tops become the flat faces, its bevels
+// and edge stay) round 12 segments, and no star in relief, since the printed
+// face carries the star. About a fifth of the near coin's triangles.
+Model MakeCoinFar()
+{
+    Model model;
+    unsigned gold = model.AddMaterial(Gold());
+    std::vector<glm::vec2> profile = {{0.0f, -0.17f},    {1.58f, -0.17f},  {1.58f, -0.17f},  {kRadius, -0.12f},
+                                      {kRadius, -0.12f}, {kRadius, 0.12f}, {kRadius, 0.12f}, {1.58f, 0.17f},
+                                      {1.58f, 0.17f},    {0.0f, 0.17f}};
+    model.PartFor(gold).Append(PrintedLathe(profile, 12));
     return model;
 }
 
@@ -150,9 +178,10 @@ bool WriteCoin(const Root& root)
 {
     Root folder = root / "models" / "coin";
     bool ok = MakeCoinTexture().SavePng(folder / "Coin.png", false);
-    Model coin = MakeCoin();
-    ok = ExportFbx(coin, folder / "Coin.fbx") && ok;
-    return ok && VerifyModel(coin, folder / "Coin.fbx");
+    const std::pair<Model, const char*> coins[] = {{MakeCoin(), "Coin.fbx"}, {MakeCoinFar(), "CoinFar.fbx"}};
+    for (const auto& [coin, file] : coins)
+        ok = ExportFbx(coin, folder / file) && VerifyModel(coin, folder / file) && ok;
+    return ok;
 }
 
 bool WriteIcons(const std::filesystem::path& themeRoot, const std::string& name)
