@@ -23,7 +23,7 @@ bool LightSlotProgramSet::BuildNext()
 {
     for (bool askedForOnly : {true, false})
         for (const std::unique_ptr<LightSlotPrograms>& each : sized)
-            if (each->BuildNext(askedForOnly))
+            if (each->InUse() && each->BuildNext(askedForOnly))
                 return true;
     return false;
 }

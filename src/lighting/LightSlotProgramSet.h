@@ -24,7 +24,10 @@ public:
     // Links one size not yet tried: one that a draw asked for, of any program,
     // if there is one (a program asked for late, as the ground's at a cheaper
     // shading level, need not wait for every size of the others), else of the
-    // first program that has one; false when every size has been tried.
+    // first program in use that has one; false when every size of every
+    // program in use has been tried. A program no draw has asked for links
+    // nothing: `auto` on a software renderer never draws the ground at the
+    // full level, and linking its sizes would only cost frames.
     bool BuildNext();
 
     // Sizes linked so far, over every program.

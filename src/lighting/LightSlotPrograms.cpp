@@ -60,6 +60,7 @@ ShaderProgram* LightSlotPrograms::UseFor(LightSelection selection)
 {
     const int pointSize = SizeFor(kPointSlots, static_cast<int>(std::bitset<32>(selection.points).count()));
     const int spotSize = SizeFor(kSpotSlots, static_cast<int>(std::bitset<32>(selection.spots).count()));
+    inUse = true;
     if (pointSize < 0 || spotSize < 0)
         return nullptr;
     if (!programs[pointSize][spotSize]) {

@@ -56,6 +56,8 @@ public:
 
     // Sizes linked so far.
     int LinkedCount() const;
+    // Whether any draw has asked for a size (UseFor), built or not.
+    bool InUse() const { return inUse; }
 
     const ProgramDescription& Description() const { return description; }
 
@@ -71,6 +73,7 @@ private:
     bool wanted[kPointSizes][kSpotSizes] = {};
     bool pending[kPointSizes][kSpotSizes] = {}; // for WarmUp until EndWarmUp
     bool anyPending = false;
+    bool inUse = false;
     // The caller's scissor, while a warm-up draws.
     bool scissorWasOn = false;
     int scissorBox[4] = {};

@@ -111,9 +111,12 @@ TEST_F(LightSlotProgramsWarmUp, TheSetLinksOneSizePerFrameShownAndEndsEveryWarmU
     set.FrameShown(false);
     EXPECT_EQ(set.LinkedCount(), 0) << "nothing linked before linking may start";
     set.FrameShown(true);
+    EXPECT_EQ(set.LinkedCount(), 0) << "nothing linked of programs no draw has asked for";
+    EXPECT_EQ(ground.UseFor(LightSelection{}), nullptr) << "the size asked for is linked later, between frames";
+    set.FrameShown(true);
     set.FrameShown(true);
     EXPECT_EQ(set.LinkedCount(), 2) << "one size a frame";
-    EXPECT_EQ(ground.LinkedCount(), 2) << "the first program's sizes first";
+    EXPECT_EQ(ground.LinkedCount(), 2) << "the sizes of the program in use, the one asked for first";
 
     // Only the size linked after the last frame is drawn out of sight by the
     // next one (the plane is one chunk of two triangles, seen from nowhere).
