@@ -1,18 +1,19 @@
 """Steering bound to other keys in settings.toml (steer_left = ["J"],
 steer_right = ["L"]) collects on the real game the coins the same steering
 collects with the game's own keys (A and D): on a short course of the
-player's own, a lap held left takes the three coins at the left limit, and a
-lap held right, started again by R, the two at the right limit. The same two
-laps are driven once with J and L, once with A and D, in the same temporary
-home; the course is some twenty seconds a lap, and the car holds its side
-from well before the first coin, so the count does not hang on frame times.
+player's own, a lap held left until the three coins at the left limit are
+taken, then held right, takes the two at the right limit as well. The lap is
+driven once with J and L, once with A and D, in the same temporary home; the
+course is some twenty seconds a lap, the car holds its side from well before
+the first coin, and the right-hand coins stand some nine seconds after the
+last left-hand one, so the count does not hang on frame times.
 
 What a whole lap of a built-in course collects steered either way is checked
 below the binary (CourseLap); this is the real keyboard path."""
 import os
 import sys
 
-from laps import Run, end_screen, in_a_home, quit_cleanly, restart
+from laps import Run, end_screen, in_a_home, quit_cleanly
 from rainlap_e2e import home_env, key_down, key_up
 
 COURSE = """# A short loop for the steering test: coins only at the limits.
@@ -33,24 +34,24 @@ coins = [
 ]
 """
 LEFT_COINS, RIGHT_COINS = 3, 2
-FIRST_RIGHT = 150.0
 BOUND = "[keys]\nsteer_left = [\"J\"]\nsteer_right = [\"L\"]\n"
 
 
-def two_laps(build_dir, shots_dir, home, runs, course, left, right, label):
-    """A lap held on `left`, then R and a lap held on `right`. The first
-    lap's score is the course's best (as a first lap's, never a new one's)."""
+def lap(build_dir, shots_dir, home, runs, course, left, right, label):
+    """A lap held on `left` until the left-hand coins are in, then on
+    `right`. Every lap scores the same, so the first lap's score is the
+    course's best (as a first lap's, never a new one's) and the next only
+    equals it."""
     run = Run(build_dir, shots_dir, home_env(home), len(runs) * 1000, ["--course", course])
     runs.append(run)
     key_down(left)
-    end_screen(run, LEFT_COINS, label + "-left", LEFT_COINS, False)
+    run.wait_coins(LEFT_COINS)
     key_up(left)
     key_down(right)
-    restart(run, label, LEFT_COINS, FIRST_RIGHT)
-    end_screen(run, RIGHT_COINS, label + "-right", LEFT_COINS, False)
+    end_screen(run, LEFT_COINS + RIGHT_COINS, label, LEFT_COINS + RIGHT_COINS, False)
     key_up(right)
     quit_cleanly(run)
-    print("%s: %d coins held left, %d held right, %s" % (label, LEFT_COINS, RIGHT_COINS, run.frames()))
+    print("%s: %d coins held left, then %d held right, %s" % (label, LEFT_COINS, RIGHT_COINS, run.frames()))
 
 
 def drive(runs, shots_dir, home):
@@ -61,9 +62,9 @@ def drive(runs, shots_dir, home):
     os.makedirs(os.path.dirname(settings))
     with open(settings, "w") as f:
         f.write(BOUND)
-    two_laps(sys.argv[1], shots_dir, home, runs, course, "j", "l", "bound")
+    lap(sys.argv[1], shots_dir, home, runs, course, "j", "l", "bound")
     os.remove(settings)
-    two_laps(sys.argv[1], shots_dir, home, runs, course, "a", "d", "own")
+    lap(sys.argv[1], shots_dir, home, runs, course, "a", "d", "own")
 
 
 if __name__ == "__main__":
