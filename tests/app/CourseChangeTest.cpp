@@ -4,6 +4,7 @@
 // after round of changes leaves no GL error and no growth, and coming back
 // to a course draws exactly what it drew before.
 #include "SceneFixture.h"
+#include "lighting/LightSlotProgramSet.h"
 
 #include "lighting/LightRegistry.h"
 #include "scenery/ObjectGroupRenderer.h"
@@ -72,6 +73,10 @@ TEST_F(CourseChange, RoundsOfChangesLeaveNoGLErrorNoGrowthAndTheSamePicture)
     testsupport::GLDebugErrors errors;
     ASSERT_TRUE(errors.Hears()) << "GL debug output does not report errors";
     const std::vector<uint8_t> before = FromAbove();
+    // Every size of the programs that frame drew with, linked now: the rounds
+    // would otherwise link the rest one per frame, which is growth of its own.
+    while (app->sizedPrograms->BuildNext()) {
+    }
     std::vector<long> live;
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round) {
