@@ -9,9 +9,10 @@
 # build-compare/ (kept for the next comparison). The two benchmarks then run
 # alternately, `runs` times each (default 3), from their own build folders,
 # so that the machine's drift falls on both alike; the medians of the key
-# figures are printed side by side. The benchmark's arguments default to
-# "100 300" (the drive CI measures); `-- --quality full 100 300` measures
-# full. Nothing else should run meanwhile: the figures are wall and CPU times.
+# figures, each with its lowest and highest run, are printed side by side.
+# The benchmark's arguments default to "100 300" (the drive CI measures);
+# `-- --quality full 100 300` measures full. Nothing else should run
+# meanwhile: the figures are wall and CPU times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -86,9 +87,11 @@ def figures(path):
 
 
 a, b = figures(sys.argv[1]), figures(sys.argv[2])
-print("median of %d runs each     %14s %14s" % (min(len(a), len(b)), sys.argv[3][:14], sys.argv[4][:14]))
+# The range beside each median: a goal may have to hold in every run, not in the middle one.
+print("median (lowest-highest) of %d runs each  %22s %22s" % (min(len(a), len(b)), sys.argv[3][:22], sys.argv[4][:22]))
 for key in KEYS:
     values = [[float(run[key]) for run in side if key in run] for side in (a, b)]
     if all(values):
-        print("%-26s %14.2f %14.2f" % (key, statistics.median(values[0]), statistics.median(values[1])))
+        shown = ["%.2f (%.2f-%.2f)" % (statistics.median(v), min(v), max(v)) for v in values]
+        print("%-26s %29s %22s" % (key, shown[0], shown[1]))
 EOF
