@@ -14,7 +14,7 @@ SHADERS = [name + ext for name in ("mainShader", "textShader", "tilePathShader",
 LIBRARY = "lighting.glsl"
 # The halves of these files still compile: each cut falls between whole
 # declarations, and the program then lacks the stage's main.
-HALF_COMPILES = ("particleShader.vert", "particleShader.frag", "terrainShader.frag", "basicLightShader.vert")
+HALF_COMPILES = ("particleShader.frag", "basicLightShader.vert")
 
 
 def path(name):
