@@ -44,15 +44,16 @@ void LightSlotPrograms::Build(int pointSize, int spotSize)
 
 bool LightSlotPrograms::BuildNext(bool askedForOnly)
 {
-    for (bool askedFor : {true, false})
+    for (bool askedFor : {true, false}) {
+        if (!askedFor && askedForOnly)
+            break;
         for (int p = 0; p < kPointSizes; ++p)
             for (int s = 0; s < kSpotSizes; ++s)
                 if (!tried[p][s] && (wanted[p][s] || !askedFor)) {
-                    if (!askedFor && askedForOnly)
-                        return false;
                     Build(p, s);
                     return true;
                 }
+    }
     return false;
 }
 
