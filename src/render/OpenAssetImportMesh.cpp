@@ -6,6 +6,7 @@
 #include "render/GLStateCache.h"
 #include "render/Mesh.h"
 #include "render/PreparedFiles.h"
+#include "render/VertexWeld.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -176,6 +177,7 @@ void OpenAssetImportMesh::BuildPart(unsigned index, const aiMesh* mesh)
         indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
     }
     part.indexCount = static_cast<uint32_t>(indices.size());
+    WeldIdenticalVertices(vertices, indices);
 
     glGenBuffers(1, &part.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, part.vbo);

@@ -56,12 +56,23 @@ std::unique_ptr<aiScene> MakeScene(const std::vector<aiVector3D>& positions, uns
     return scene;
 }
 
-std::vector<MeshVertex> ReadVertices(const ModelPart& part, size_t count)
+// The corners of the part's triangles, in the order drawn: the vertex buffer
+// itself holds each distinct record once, in an order of its own.
+std::vector<MeshVertex> ReadCorners(const ModelPart& part)
 {
-    std::vector<MeshVertex> vertices(count);
+    GLint bytes = 0;
     glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices.data());
-    return vertices;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    std::vector<MeshVertex> vertices(static_cast<size_t>(bytes) / sizeof(MeshVertex));
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    std::vector<uint32_t> indices(part.indexCount);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ibo);
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                       indices.data());
+    std::vector<MeshVertex> corners;
+    for (uint32_t index : indices)
+        corners.push_back(vertices.at(index));
+    return corners;
 }
 
 // The first texel of level 0. The whole level is read: the driver writes all
@@ -105,7 +116,7 @@ TEST_F(ModelGL, BakedTransformFromAsciiFbx)
     EXPECT_NE(model.vao, 0u);
 
     // Scaled first, then turned about x: z goes to y, y to -z.
-    const std::vector<MeshVertex> vertices = ReadVertices(model.parts[0], 3);
+    const std::vector<MeshVertex> vertices = ReadCorners(model.parts[0]);
     const glm::vec3 expected[3] = {{3, 0, 0}, {0, 0, -3}, {0, 3, 0}};
     for (const glm::vec3& want : expected) {
         bool found = false;
@@ -135,7 +146,8 @@ TEST_F(ModelGL, TextureCoordinatesNormalsAndFaces)
     ASSERT_TRUE(plain.BuildFromScene(scene.get(), "shape.fbx"));
     EXPECT_EQ(plain.parts[0].indexCount, 3u);
     EXPECT_EQ(plain.parts[0].materialIndex, 0u);
-    std::vector<MeshVertex> vertices = ReadVertices(plain.parts[0], 6);
+    std::vector<MeshVertex> vertices = ReadCorners(plain.parts[0]);
+    ASSERT_EQ(vertices.size(), 3u);
     for (const MeshVertex& v : vertices)
         EXPECT_EQ(v.texCoord, glm::vec2(0, 1)); // no texture coordinates in the mesh
     EXPECT_NEAR(vertices[1].position.x, 0.0f, 1e-6f);
@@ -148,8 +160,9 @@ TEST_F(ModelGL, TextureCoordinatesNormalsAndFaces)
         mesh->mTextureCoords[0][k] = aiVector3D(0.1f * k, 0.25f, 0);
     OpenAssetImportMesh textured;
     ASSERT_TRUE(textured.BuildFromScene(scene.get(), "shape.fbx"));
-    vertices = ReadVertices(textured.parts[0], 6);
-    for (unsigned k = 0; k < 6; ++k)
+    vertices = ReadCorners(textured.parts[0]);
+    ASSERT_EQ(vertices.size(), 3u);
+    for (unsigned k = 0; k < 3; ++k)
         EXPECT_EQ(vertices[k].texCoord, glm::vec2(0.1f * k, 0.75f)) << k;
 }
 
