@@ -10,6 +10,7 @@
 
 #include "scenery/VectorExpect.h"
 #include "support/Fakes.h"
+#include "support/KeyEvents.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ TEST(PlayerController, SteersWithTheKeysThePlayerBound)
         SCOPED_TRACE(std::string(c.key) + (c.bindings == KeyBindings{} ? " by default" : " bound to J and L"));
         platform::SetKeyboard(nullptr);
         platform::SetKeyBindings(c.bindings);
-        platform::NoteKeyDown(0, KeyLayout::PlaceNamed(c.key));
+        testsupport::NoteKeyDownAt(c.key);
         platform::NextInputFrame();
         const PlayerController::Steering steering = PlayerController::SteeringFromInput();
         EXPECT_EQ(steering.left, c.left);
