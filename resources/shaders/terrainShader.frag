@@ -3,8 +3,8 @@
 // tiled at its own factor, mixed by the blend map ("terrainMap", unit 0, tiled
 // at "mapFactor"; its red is how much dirt shows), then lit by the scene's
 // lights. Far away the ground fades into the haze of the horizon behind it,
-// read from the sky box's cube map, which the sky draw leaves on unit 10, so
-// the square's edge never shows against the hills.
+// read from the sky cube map's horizon strip (unit 11, horizon.glsl), so the
+// square's edge never shows against the hills.
 //
 // With SUN_PER_VERTEX (the cheaper shading levels) the sun's light (without its
 // highlight) and the haze come from the vertex stage, and only the lamps are
@@ -12,8 +12,9 @@
 // texture reads and the lamps that reach it.
 #include "lighting.glsl"
 #include "terrainShading.glsl"
+#include "horizon.glsl"
 
-layout(binding = 10) uniform samplerCube skyMap;
+layout(binding = 11) uniform sampler2D horizonStrip;
 
 uniform sampler2D terrainMap;
 uniform sampler2D texture1;
@@ -45,7 +46,7 @@ void main()
     fragColor = vec4(mix(lit, vHorizon, vHaze), 1.0);
 #else
     vec3 toFragment = vWorldPosition - camPosition;
-    vec3 horizon = texture(skyMap, vec3(toFragment.x, 0.0, toFragment.z)).rgb;
+    vec3 horizon = HorizonAt(horizonStrip, toFragment);
     fragColor = vec4(mix(lit, horizon, HazeAt(toFragment)), 1.0);
 #endif
 }

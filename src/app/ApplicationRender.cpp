@@ -281,8 +281,10 @@ void Application::Render()
     track->Render(modelView, *camera);
     streetLights->Render(modelView, *camera);
     floaties->Render(modelView, *camera);
-    // The ground's haze reads the horizon from the sky's cube map.
+    // The ground's haze reads the horizon from the sky: the cube map per
+    // vertex at the cheaper levels, its horizon strip per fragment at full.
     skybox->cubeMap.Bind(Skybox::kTextureUnit);
+    skybox->cubeMap.BindHorizon(Skybox::kHorizonUnit);
     // The finish line keeps the material set above. No second material is set
     // after the terrain: with the terrain's program current, the main program's
     // locations would name other uniforms of that program and overwrite them.

@@ -7,13 +7,13 @@
 
 #include <cstdio>
 
-namespace {
-
-struct Face {
+struct CubeMapTexture::Face {
     std::vector<unsigned char> data;
     int width = 0, height = 0, bpp = 0;
     bool usable = false;
 };
+
+namespace {
 
 void ReportFace(const char* format, const std::string& fileName)
 {
@@ -88,6 +88,7 @@ void CubeMapTexture::Create(const std::string& posX, const std::string& negX, co
         glTexImage2D(target, 0, GL_RGB, size, size, 0, format, GL_UNSIGNED_BYTE, pixels);
         MipmapChain(pixels, size, size, format == GL_BGR ? 3 : 4).Upload(target, GL_RGB, format);
     }
+    CreateHorizon(faces, size);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 
     glGenSamplers(1, &sampler);
@@ -96,6 +97,54 @@ void CubeMapTexture::Create(const std::string& posX, const std::string& negX, co
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+void CubeMapTexture::CreateHorizon(const Face* faces, int size)
+{
+    // The side faces in the order the horizon runs round (+X, +Z, -X, -Z).
+    constexpr int kSides[4] = {0, 4, 1, 5};
+    // A face's middle two rows, which a cube map blends half and half at
+    // height 0 (one row, twice, when the size is odd). Rows are as uploaded,
+    // bottom first, so which of the two comes first makes no difference.
+    const int rows[2] = {(size - 1) / 2, size / 2};
+    const int width = 4 * size;
+    std::vector<unsigned char> strip(static_cast<size_t>(width) * 2 * 4, 0);
+    for (int side = 0; side < 4; ++side) {
+        const Face& face = faces[kSides[side]];
+        if (!face.usable)
+            continue; // black, as the cube map's face
+        const int bytes = face.bpp / 8;
+        const size_t pitch = (static_cast<size_t>(size) * bytes + 3) / 4 * 4;
+        for (int r = 0; r < 2; ++r) {
+            for (int k = 0; k < size; ++k) {
+                // The strip runs against the face's own s.
+                const unsigned char* texel = &face.data[rows[r] * pitch + static_cast<size_t>(size - 1 - k) * bytes];
+                unsigned char* out = &strip[(static_cast<size_t>(r) * width + side * size + k) * 4];
+                out[0] = texel[2];
+                out[1] = texel[1];
+                out[2] = texel[0];
+                out[3] = 255;
+            }
+        }
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &horizon);
+    glBindTexture(GL_TEXTURE_2D, horizon);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void CubeMapTexture::BindHorizon(int unit) const
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, horizon);
+    glBindSampler(static_cast<GLuint>(unit), 0);
 }
 
 void CubeMapTexture::Bind(int unit) const
@@ -107,8 +156,9 @@ void CubeMapTexture::Bind(int unit) const
 
 CubeMapTexture::~CubeMapTexture()
 {
-    if ((texture != 0 || sampler != 0) && HasCurrentGLContext()) {
+    if ((texture != 0 || sampler != 0 || horizon != 0) && HasCurrentGLContext()) {
         glDeleteSamplers(1, &sampler);
         glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &horizon);
     }
 }

@@ -26,6 +26,8 @@ public:
 
     static constexpr int kVertexCount = 24;
     static constexpr int kTextureUnit = 10;
+    // The cube map's horizon strip, where the ground's haze reads it.
+    static constexpr int kHorizonUnit = 11;
 
     // Loads the six faces (taken from `prepared` when it has them) and builds
     // the cube spanning -halfSize to halfSize.

@@ -1,22 +1,27 @@
 // The sky box: its cube is seen from inside with culling on, its draw leaves
 // other texture units alone, with the
 // main program it shows the same sky wherever the eye stands, and it hides
-// nothing the far plane lets through.
+// nothing the far plane lets through. Its horizon strip gives the cube map's
+// colours round the horizon.
 #include "render/GLStateCache.h"
 #include "render/MatrixStack.h"
 #include "render/Mesh.h"
 #include "render/ShaderProgram.h"
 #include "render/Skybox.h"
 
+#include "RenderFixtures.h"
 #include "support/Fakes.h"
 #include "support/GLContext.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using testsupport::GLTest;
 using testsupport::MessageRecorder;
@@ -185,4 +190,63 @@ TEST_F(SkyboxDrawing, HidesNothingJustInsideTheFarPlane)
     EXPECT_EQ(at(8, 8), green) << "the sky covers the square";
     EXPECT_NE(at(0, 0), green) << "the square is drawn across the whole view";
     EXPECT_NE(at(0, 0), clear) << "no sky round the square";
+}
+
+// The ground's haze reads the horizon from the strip, not from the cube map:
+// all the way round, the strip must give what the cube map gives at height 0
+// (its finest level), the low sun included. Each column of a 720 x 2 target
+// looks along one direction, the cube map in the bottom row, the strip above.
+TEST_F(SkyboxDrawing, TheHorizonStripGivesTheCubeMapsColoursAllTheWayRound)
+{
+    rendertest::TempFolder folder;
+    std::ifstream game("resources/shaders/horizon.glsl");
+    ASSERT_TRUE(game) << "run from the build folder";
+    folder.Write("horizon.glsl", std::string(std::istreambuf_iterator<char>(game), {}));
+    folder.Write("look.vert", "#version 430 core\n"
+                              "void main() {\n"
+                              "    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);\n"
+                              "    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+                              "}\n");
+    folder.Write("look.frag", "#version 430 core\n"
+                              "#include \"horizon.glsl\"\n"
+                              "layout(binding = 10) uniform samplerCube sky;\n"
+                              "layout(binding = 11) uniform sampler2D strip;\n"
+                              "out vec4 colour;\n"
+                              "void main() {\n"
+                              "    float angle = gl_FragCoord.x / 720.0 * 6.2831853;\n"
+                              "    vec3 along = vec3(cos(angle), 0.0, sin(angle)) * 37.0;\n"
+                              "    colour = vec4(gl_FragCoord.y < 1.0 ? textureLod(sky, along, 0.0).rgb\n"
+                              "                                       : HorizonAt(strip, along + vec3(0.0, 5.0, 0.0)),\n"
+                              "                  1.0);\n"
+                              "}\n");
+    ShaderProgram look;
+    ASSERT_TRUE(look.Build({folder.Game("look.vert"), folder.Game("look.frag")}));
+    OffscreenTarget target(720, 2);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    CurrentGLState().BindVertexArray(vertexArray);
+    CurrentGLState().Apply(DrawState::Copied());
+    sky.cubeMap.Bind(Skybox::kTextureUnit);
+    sky.cubeMap.BindHorizon(Skybox::kHorizonUnit);
+    look.Use();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const std::vector<uint8_t> pixels = target.ReadPixels();
+    CurrentGLState().BindVertexArray(0);
+    glDeleteVertexArrays(1, &vertexArray);
+
+    int worst = 0, lowest = 255 * 3, highest = 0;
+    for (int x = 0; x < target.width; ++x) {
+        int sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int cube = pixels[static_cast<size_t>(x) * 4 + c];
+            const int strip = pixels[(static_cast<size_t>(target.width) + x) * 4 + c];
+            worst = std::max(worst, std::abs(cube - strip));
+            sum += cube;
+        }
+        lowest = std::min(lowest, sum);
+        highest = std::max(highest, sum);
+    }
+    EXPECT_LE(worst, 2) << "the strip's colour differs from the cube map's";
+    // Only a horizon that changes colour round the way shows a strip turned or mirrored.
+    EXPECT_GT(highest - lowest, 20) << "the sky's horizon is one colour all round";
 }
