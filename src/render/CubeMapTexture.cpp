@@ -114,7 +114,7 @@ void CubeMapTexture::CreateHorizon(const Face* faces, int size)
         if (!face.usable)
             continue; // black, as the cube map's face
         const int bytes = face.bpp / 8;
-        const size_t pitch = (static_cast<size_t>(size) * bytes + 3) / 4 * 4;
+        const size_t pitch = face.data.size() / static_cast<size_t>(size); // whole padded rows
         for (int r = 0; r < 2; ++r) {
             for (int k = 0; k < size; ++k) {
                 // The strip runs against the face's own s.

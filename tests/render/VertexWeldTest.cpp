@@ -28,7 +28,8 @@ std::vector<MeshVertex> Corners(const std::vector<MeshVertex>& vertices, const s
 
 bool SameBits(const std::vector<MeshVertex>& a, const std::vector<MeshVertex>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshVertex)) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshVertex)) == 0);
 }
 
 struct WeldCase {
