@@ -178,6 +178,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         original = fs::current_path();
         folder = fs::temp_directory_path() / ("rainlap-programs-" + std::to_string(getpid()));
         fs::create_directories(folder / "resources" / "shaders");
@@ -189,8 +191,10 @@ protected:
 
     void TearDown() override
     {
-        fs::current_path(original);
-        fs::remove_all(folder);
+        if (!original.empty()) {
+            fs::current_path(original);
+            fs::remove_all(folder);
+        }
         GLTest::TearDown();
     }
 

@@ -73,11 +73,6 @@ float MinY(const std::vector<glm::vec3>& points)
 
 class ContentModel : public testsupport::GLTest {
 protected:
-    void TearDown() override
-    {
-        glBindVertexArray(0);
-        testsupport::GLTest::TearDown();
-    }
 
     // Loads the file as the game does and reads the result back.
     PreviewModel Load(const ModelFile& file)

@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         folder.Write("coin.obj", SquareObj("coin.mtl", "gold"));
         folder.Write("coin.mtl", kCoinMtl);
         folder.Write("far.obj", SquareObj("far.mtl", "red"));

@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         probe = std::make_unique<LightProbe>();
     }
     void TearDown() override

@@ -11,12 +11,6 @@ namespace {
 
 class GLStateCacheGL : public testsupport::GLTest {
 protected:
-    void TearDown() override
-    {
-        glUseProgram(0);
-        glBindVertexArray(0);
-        testsupport::GLTest::TearDown();
-    }
 
     static GLuint Current(GLenum binding)
     {

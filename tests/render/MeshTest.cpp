@@ -30,15 +30,7 @@ std::vector<T> ReadBuffer(GLenum target, GLuint buffer, size_t count)
     return out;
 }
 
-class MeshGL : public testsupport::GLTest {
-protected:
-    void TearDown() override
-    {
-        glUseProgram(0);
-        glBindVertexArray(0);
-        testsupport::GLTest::TearDown();
-    }
-};
+class MeshGL : public testsupport::GLTest {};
 
 TEST_F(MeshGL, BuffersHoldVerticesInTheirLayout)
 {

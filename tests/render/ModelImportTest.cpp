@@ -90,11 +90,6 @@ Rgba TexelOf(const CTexture& texture)
 
 class ModelGL : public testsupport::GLTest {
 protected:
-    void TearDown() override
-    {
-        glBindVertexArray(0);
-        testsupport::GLTest::TearDown();
-    }
     TempFolder folder;
     testsupport::MessageRecorder recorder;
 };

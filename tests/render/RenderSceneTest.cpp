@@ -44,13 +44,6 @@ const Rgba kBackground{20, 20, 60, 255};
 
 class SceneGL : public testsupport::GLTest {
 protected:
-    void TearDown() override
-    {
-        glUseProgram(0);
-        glBindVertexArray(0);
-        glActiveTexture(GL_TEXTURE0);
-        testsupport::GLTest::TearDown();
-    }
 
     // The pixel the camera puts a world point on, and what was drawn there.
     Rgba At(const std::vector<uint8_t>& pixels, const glm::vec3& world) const

@@ -144,11 +144,6 @@ TEST(ShaderStage, FromLastFourCharacters)
 
 class ShaderGL : public testsupport::GLTest {
 protected:
-    void TearDown() override
-    {
-        glUseProgram(0);
-        testsupport::GLTest::TearDown();
-    }
 
     static GLuint CurrentProgram()
     {

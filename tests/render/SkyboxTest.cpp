@@ -51,6 +51,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         main.Build(GameProgram("mainShader"));
         sky.Create(2500.0f);
     }

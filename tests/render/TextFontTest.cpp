@@ -203,6 +203,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         outline = rendertest::BuiltGameProgram("textOutlineShader");
     }
 

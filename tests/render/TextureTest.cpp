@@ -36,12 +36,6 @@ std::vector<Rgba> TopFirst(const std::vector<Rgba>& bottomFirst, int width, int 
 
 class TextureGL : public testsupport::GLTest {
 protected:
-    void TearDown() override
-    {
-        glUseProgram(0);
-        glBindVertexArray(0);
-        testsupport::GLTest::TearDown();
-    }
 
     // What a shader sees: every texel fetched and drawn one pixel each (so the
     // swizzle of one-channel textures shows), top row first.

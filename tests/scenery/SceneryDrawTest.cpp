@@ -65,6 +65,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         program = LinkFiles("resources\\shaders\\terrainShader.vert", "resources\\shaders\\terrainShader.frag");
         map = Colour(0, 0, 0);
         grass = Colour(40, 160, 40);

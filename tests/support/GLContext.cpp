@@ -69,6 +69,9 @@ void GLTest::TearDown()
 {
     if (EnsureGLContext()) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glActiveTexture(GL_TEXTURE0);
     }
 }
 

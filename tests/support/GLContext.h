@@ -16,7 +16,9 @@ namespace testsupport {
 bool EnsureGLContext(std::string* why = nullptr);
 
 // Fixture for tests that draw or make GL objects: fails the test when no context
-// can be made, and checks after each test that GL reported no error.
+// can be made (a fixture's own SetUp returns when HasFatalFailure() then), and
+// after each test checks that GL reported no error and unbinds the program and
+// vertex array and makes unit 0 active, so the next test starts from them.
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override;

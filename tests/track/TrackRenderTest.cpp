@@ -52,6 +52,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        if (HasFatalFailure())
+            return; // no context: nothing below can run
         directionalLights.clear();
         pointLights.clear();
         spotLights.clear();
