@@ -26,6 +26,7 @@ void RenderScaleController::FrameTook(double ms)
     recent[static_cast<size_t>(nextRecent)] = ms;
     nextRecent = (nextRecent + 1) % kWindow;
     recentCount = std::min(recentCount + 1, kWindow);
+    sinceStep[static_cast<size_t>(framesSinceStep % kFirstUpWait)] = ms;
     ++framesSinceStep;
     // A step up that held for a while was right: the next one need not wait longer.
     if (lastStepWasUp && framesSinceStep == kFirstUpWait)
@@ -38,8 +39,20 @@ void RenderScaleController::FrameTook(double ms)
         return;
     }
     onTimeRun = ms <= kOnTimeMs ? onTimeRun + 1 : 0;
-    if (onTimeRun >= upWait && (step < kSteps || level != ShadingLevel::Full))
+    if ((onTimeRun >= upWait || RoomToGrow()) && (step < kSteps || level != ShadingLevel::Full))
         StepUp();
+}
+
+bool RenderScaleController::RoomToGrow() const
+{
+    if (framesSinceStep < upWait || framesSinceStep < kFirstUpWait)
+        return false;
+    std::array<double, kFirstUpWait> times = sinceStep;
+    if (std::count_if(times.begin(), times.end(), [](double t) { return t > kLateMs; }) > kLateAmongRoomy)
+        return false;
+    const auto middle = times.begin() + kFirstUpWait / 2;
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle <= kRoomyMs;
 }
 
 void RenderScaleController::StepUp()

@@ -4,13 +4,18 @@
 // for the whole frame keeps the frame budget with a smaller scene instead.
 //
 // The scale moves in fixed steps between one half and one. It drops as soon as
-// frames keep coming late (several of the last few, never one alone), straight
-// to the step their times suggest. It climbs one step at a time, only after a
-// long run of frames on time; a step up that has to be taken back soon after
-// makes the next attempt wait twice as long, so a size the renderer cannot
-// hold is tried ever more rarely instead of the picture pumping between two
-// sizes. Frames paced to the display can show no headroom, so "on time" means
-// within the budget, not well under it.
+// frames keep coming late (half of the last few, never one alone), straight
+// to the step their times suggest. It climbs one step at a time, after a
+// second or so at a size, in either of two ways:
+// - every frame of it on time: frames paced to the display can show no
+//   headroom, so "on time" means within the budget, not well under it;
+// - the middle of its frames well within the budget and hardly any late: a
+//   renderer that is not paced shows its headroom, and the odd late frame
+//   (a busy machine, a line of text printed anew) says nothing of the size.
+//   "Well within" leaves room for what the next step adds.
+// A step up that has to be taken back soon after makes the next attempt wait
+// twice as long, so a size the renderer cannot hold is tried ever more rarely
+// instead of the picture pumping between two sizes.
 //
 // It also chooses the shading level (ShadingLevel), as the first thing given
 // up and the last taken back: late frames lower the level before the scale,
@@ -32,6 +37,11 @@ public:
     static constexpr float kStep = 0.05f;
     static constexpr int kSteps = 10;
 
+    // Where a software renderer starts: on two cores, llvmpipe holds the
+    // budget's median at three quarters of the scene (docs/performance.md);
+    // a slower one is down from there within a few frames.
+    static constexpr float kSoftwareStart = 0.75f;
+
     explicit RenderScaleController(float start = kCeiling, ShadingLevel startLevel = ShadingLevel::Full)
     {
         Reset(start, startLevel);
@@ -45,23 +55,31 @@ public:
     ShadingLevel Level() const { return level; }
 
 private:
-    // The last frames, for "several of the last few came late".
-    static constexpr int kWindow = 6;
-    static constexpr int kLateToDrop = 3;
+    // The last frames, for "half of the last few came late".
+    static constexpr int kWindow = 8;
+    static constexpr int kLateToDrop = 4;
     static constexpr double kLateMs = kBudgetMs * 1.2;
     static constexpr double kOnTimeMs = kBudgetMs * 1.05;
     // About a second of frames at the budget before a step up; at most about sixteen.
     static constexpr int kFirstUpWait = 60;
     static constexpr int kLongestUpWait = 16 * kFirstUpWait;
+    // A step up adds a tenth to a fifth of the scene's pixels: the middle of
+    // the frames must leave that much of the budget, and more than two late
+    // frames in a second are no longer the odd one.
+    static constexpr double kRoomyMs = kBudgetMs * 0.85;
+    static constexpr int kLateAmongRoomy = 2;
 
     void StepDown();
     void Forget();
+    bool RoomToGrow() const;
 
     void StepUp();
 
     int step = kSteps;
     ShadingLevel level = ShadingLevel::Full;
     std::array<double, kWindow> recent{};
+    // The frames since the last step, the latest kFirstUpWait of them.
+    std::array<double, kFirstUpWait> sinceStep{};
     int recentCount = 0;
     int nextRecent = 0;
     int onTimeRun = 0;

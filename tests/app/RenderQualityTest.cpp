@@ -176,7 +176,7 @@ TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
         app->FrameMeasured(250.0);
     EXPECT_FLOAT_EQ(app->SceneScale(), 1.0f);
     EXPECT_EQ(app->SceneShading(), ShadingLevel::Full);
-    for (int i = 0; i < 3; ++i, ++app->framesDrawn)
+    for (int i = 0; i < 4; ++i, ++app->framesDrawn)
         app->FrameMeasured(250.0);
     EXPECT_EQ(app->SceneShading(), ShadingLevel::Lean) << "late frames after those make it cheaper, shading first";
     app->framesDrawn = drawn;

@@ -107,6 +107,38 @@ TEST(RenderScaleController, ASizeTheRendererCannotHoldIsTriedEverMoreRarely)
     EXPECT_FLOAT_EQ(scales.back(), Controller::kFloor);
 }
 
+// A renderer that is not paced to a display: frames of a fixed part and a
+// part that grows with the scene's area (12.7 ms at three quarters, 13.7 at
+// 0.8, 14.7 at 0.85), now and then one far over the budget.
+TEST(RenderScaleController, UnpacedFramesClimbWhileTheirMiddleLeavesRoomWhateverTheOddLateFrame)
+{
+    struct Case {
+        const char* what;
+        int lateEvery;   // one frame in so many takes 30 ms
+        double fixedMs;  // the part that does not shrink with the scene
+        float settlesAt;
+    };
+    const Case cases[] = {
+        {"a late frame a second", 60, 6.0, 0.85f},
+        {"two late frames a second", 30, 6.0, 0.85f},
+        {"late frames too often to be odd ones", 15, 6.0, 0.5f},
+        {"no room at the floor", 60, 12.0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controller controller(Controller::kFloor, ShadingLevel::Leanest);
+        int frame = 0;
+        const std::vector<float> scales = ScalesOver(controller, 3000, [&](float scale) {
+            return ++frame % c.lateEvery == 0 ? 30.0 : c.fixedMs + 12.0 * scale * scale;
+        });
+        EXPECT_NEAR(scales.back(), c.settlesAt, 1e-5f);
+        // Once there it stays: no step up to be taken back, no drop for a late frame.
+        for (size_t i = 1000; i < scales.size(); ++i)
+            ASSERT_NEAR(scales[i], c.settlesAt, 1e-5f) << "frame " << i;
+        EXPECT_EQ(controller.Level(), ShadingLevel::Leanest) << "the level waits for the scale to reach one";
+    }
+}
+
 TEST(RenderScaleController, TheShadingLevelIsGivenUpBeforeTheScaleAndTakenBackAfterIt)
 {
     struct Setting {
