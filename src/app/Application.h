@@ -160,7 +160,9 @@ public:
     // In force for this run: the kept setting unless the command line said otherwise.
     RenderQuality quality = RenderQuality::Auto;
     // In `Auto`, the share of the frame's size the 3D scene is drawn at. Set up
-    // by Initialise: a software renderer starts at the floor, any other at one.
+    // by Initialise: a software renderer draws the frames that compile programs
+    // at the floor and the race from RenderScaleController::kSoftwareStart (see
+    // Render), any other starts at one.
     RenderScaleController renderScale;
     // The scene's scale for the next frame: one in `Full`, the controller's in `Auto`.
     float SceneScale() const;
@@ -254,6 +256,7 @@ public:
     int linesShrunk = 0;
 
 private:
+    bool softwareRenderer = false;
     Application() = default;
     ~Application();
 };

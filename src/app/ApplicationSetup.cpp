@@ -102,13 +102,13 @@ void Application::Initialise()
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClearDepth(1.0);
     // A software renderer cannot draw the whole scene in the budget (see
-    // docs/performance.md), so it starts smaller and at the leanest shading and
+    // docs/performance.md), so it starts small and at the leanest shading and
     // grows if it can; any other starts whole and fully shaded and gives up
     // shading, then size, only if frames keep coming late.
     const GLubyte* renderer = glGetString(GL_RENDERER);
-    const bool software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
-    if (software)
-        renderScale.Reset(RenderScaleController::kSoftwareStart, ShadingLevel::Leanest);
+    softwareRenderer = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
+    if (softwareRenderer)
+        renderScale.Reset(RenderScaleController::kFloor, ShadingLevel::Leanest);
     else
         renderScale.Reset(RenderScaleController::kCeiling, ShadingLevel::Full);
 

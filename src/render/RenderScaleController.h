@@ -37,8 +37,8 @@ public:
     static constexpr float kStep = 0.05f;
     static constexpr int kSteps = 10;
 
-    // Where a software renderer starts: on two cores, llvmpipe holds the
-    // budget's median at three quarters of the scene (docs/performance.md);
+    // Where a software renderer starts the race: on two cores, llvmpipe holds
+    // the budget's median at three quarters of the scene (docs/performance.md);
     // a slower one is down from there within a few frames.
     static constexpr float kSoftwareStart = 0.75f;
 

@@ -3,6 +3,10 @@
 // frame's own size, and the scene is the full picture at half the size.
 #include "SceneFixture.h"
 
+#include "render/RenderScaleController.h"
+
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -179,6 +183,25 @@ TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
     for (int i = 0; i < 4; ++i, ++app->framesDrawn)
         app->FrameMeasured(250.0);
     EXPECT_EQ(app->SceneShading(), ShadingLevel::Lean) << "late frames after those make it cheaper, shading first";
+    app->framesDrawn = drawn;
+}
+
+// A software renderer, as the tests' own, draws the frames that compile
+// programs at the floor (the first, which ends start-up, cheapest) and starts
+// the race at the size such a renderer holds.
+TEST_F(RenderQualityTest, ASoftwareRendererStartsTheRaceLargerThanItsFirstFrames)
+{
+    if (!IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
+        GTEST_SKIP() << "any other renderer starts whole";
+    const long drawn = app->framesDrawn;
+    app->quality = RenderQuality::Auto;
+    app->renderScale.Reset(RenderScaleController::kFloor, ShadingLevel::Leanest);
+    app->framesDrawn = Application::kCompilingFrames - 2;
+    app->Render();
+    EXPECT_FLOAT_EQ(app->SceneScale(), RenderScaleController::kFloor) << "still compiling";
+    app->Render();
+    EXPECT_FLOAT_EQ(app->SceneScale(), RenderScaleController::kSoftwareStart);
+    EXPECT_EQ(app->SceneShading(), ShadingLevel::Leanest);
     app->framesDrawn = drawn;
 }
 
