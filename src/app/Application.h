@@ -256,6 +256,7 @@ public:
     int linesShrunk = 0;
 
 private:
+    // Whether GL_RENDERER names one of Mesa's software rasterizers, as Initialise found.
     bool softwareRenderer = false;
     Application() = default;
     ~Application();

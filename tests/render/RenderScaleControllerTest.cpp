@@ -114,8 +114,8 @@ TEST(RenderScaleController, UnpacedFramesClimbWhileTheirMiddleLeavesRoomWhatever
 {
     struct Case {
         const char* what;
-        int lateEvery;   // one frame in so many takes 30 ms
-        double fixedMs;  // the part that does not shrink with the scene
+        int lateEvery;  // one frame in so many takes 30 ms
+        double fixedMs; // the part that does not shrink with the scene
         float settlesAt;
     };
     const Case cases[] = {
