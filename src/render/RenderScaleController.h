@@ -64,9 +64,9 @@ private:
     static constexpr int kFirstUpWait = 60;
     static constexpr int kLongestUpWait = 16 * kFirstUpWait;
     // A step up adds a tenth to a fifth of the scene's pixels: the middle of
-    // the frames must leave that much of the budget, and more than two late
+    // the frames must leave a fifth of the budget, and more than two late
     // frames in a second are no longer the odd one.
-    static constexpr double kRoomyMs = kBudgetMs * 0.85;
+    static constexpr double kRoomyMs = kBudgetMs * 0.8;
     static constexpr int kLateAmongRoomy = 2;
 
     void StepDown();

@@ -108,8 +108,9 @@ TEST(RenderScaleController, ASizeTheRendererCannotHoldIsTriedEverMoreRarely)
 }
 
 // A renderer that is not paced to a display: frames of a fixed part and a
-// part that grows with the scene's area (12.7 ms at three quarters, 13.7 at
-// 0.8, 14.7 at 0.85), now and then one far over the budget.
+// part that grows with the scene's area (12.75 ms at three quarters, within
+// the room a step up needs; 13.7 at 0.8, past it), now and then one far over
+// the budget.
 TEST(RenderScaleController, UnpacedFramesClimbWhileTheirMiddleLeavesRoomWhateverTheOddLateFrame)
 {
     struct Case {
@@ -119,8 +120,8 @@ TEST(RenderScaleController, UnpacedFramesClimbWhileTheirMiddleLeavesRoomWhatever
         float settlesAt;
     };
     const Case cases[] = {
-        {"a late frame a second", 60, 6.0, 0.85f},
-        {"two late frames a second", 30, 6.0, 0.85f},
+        {"a late frame a second", 60, 6.0, 0.8f},
+        {"two late frames a second", 30, 6.0, 0.8f},
         {"late frames too often to be odd ones", 15, 6.0, 0.5f},
         {"no room at the floor", 60, 12.0, 0.5f},
     };
