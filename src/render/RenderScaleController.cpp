@@ -15,23 +15,20 @@ void RenderScaleController::Reset(float scale, ShadingLevel startLevel)
 
 void RenderScaleController::Forget()
 {
-    recentCount = 0;
-    nextRecent = 0;
     onTimeRun = 0;
     framesSinceStep = 0;
 }
 
 void RenderScaleController::FrameTook(double ms)
 {
-    recent[static_cast<size_t>(nextRecent)] = ms;
-    nextRecent = (nextRecent + 1) % kWindow;
-    recentCount = std::min(recentCount + 1, kWindow);
     sinceStep[static_cast<size_t>(framesSinceStep % kFirstUpWait)] = ms;
     ++framesSinceStep;
     // A step up that held for a while was right: the next one need not wait longer.
     if (lastStepWasUp && framesSinceStep == kFirstUpWait)
         upWait = kFirstUpWait;
 
+    std::array<double, kWindow> recent;
+    const int recentCount = Recent(recent);
     const int late = static_cast<int>(
         std::count_if(recent.begin(), recent.begin() + recentCount, [](double t) { return t > kLateMs; }));
     if (late >= kLateToDrop && (step > 0 || level != ShadingLevel::Leanest)) {
@@ -45,7 +42,8 @@ void RenderScaleController::FrameTook(double ms)
 
 bool RenderScaleController::RoomToGrow() const
 {
-    if (framesSinceStep < upWait || framesSinceStep < kFirstUpWait)
+    // upWait is never shorter than kFirstUpWait: every time kept is the size's own.
+    if (framesSinceStep < upWait)
         return false;
     std::array<double, kFirstUpWait> times = sinceStep;
     if (std::count_if(times.begin(), times.end(), [](double t) { return t > kLateMs; }) > kLateAmongRoomy)
@@ -79,13 +77,22 @@ void RenderScaleController::StepDown()
     }
     // The middle of the last frames' times stands for the frame at this scale;
     // most of a frame's cost on a slow renderer grows with the scene's area.
-    std::array<double, kWindow> times = recent;
+    std::array<double, kWindow> times;
+    const int recentCount = Recent(times);
     const auto middle = times.begin() + recentCount / 2;
     std::nth_element(times.begin(), middle, times.begin() + recentCount);
     const double wanted = Scale() * std::sqrt(kBudgetMs / *middle);
     const int target = static_cast<int>(std::floor((wanted - kFloor) / kStep + 1e-6));
     step = std::clamp(target, 0, step - 1);
     Forget();
+}
+
+int RenderScaleController::Recent(std::array<double, kWindow>& times) const
+{
+    const int count = std::min(framesSinceStep, kWindow);
+    for (int i = 0; i < count; ++i)
+        times[static_cast<size_t>(i)] = sinceStep[static_cast<size_t>((framesSinceStep - 1 - i) % kFirstUpWait)];
+    return count;
 }
 
 bool IsSoftwareRenderer(std::string_view glRenderer)

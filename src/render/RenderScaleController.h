@@ -68,20 +68,22 @@ private:
     // frames in a second are no longer the odd one.
     static constexpr double kRoomyMs = kBudgetMs * 0.8;
     static constexpr int kLateAmongRoomy = 2;
+    static_assert(kWindow <= kFirstUpWait, "the last few frames are kept among those since the step");
 
     void StepDown();
     void Forget();
     bool RoomToGrow() const;
+    // Copies the times of the last kWindow frames since the last step (fewer
+    // when there have not been as many), in no order; returns how many.
+    int Recent(std::array<double, kWindow>& times) const;
 
     void StepUp();
 
     int step = kSteps;
     ShadingLevel level = ShadingLevel::Full;
-    std::array<double, kWindow> recent{};
-    // The frames since the last step, the latest kFirstUpWait of them.
+    // The times of the frames since the last step, the latest kFirstUpWait of
+    // them, frame n at n % kFirstUpWait.
     std::array<double, kFirstUpWait> sinceStep{};
-    int recentCount = 0;
-    int nextRecent = 0;
     int onTimeRun = 0;
     int upWait = kFirstUpWait;
     bool lastStepWasUp = false;
