@@ -161,8 +161,8 @@ public:
     RenderQuality quality = RenderQuality::Auto;
     // In `Auto`, the share of the frame's size the 3D scene is drawn at. Set up
     // by Initialise: a software renderer draws the frames that compile programs
-    // at the floor and the race from RenderScaleController::kSoftwareStart (see
-    // Render), any other starts at one.
+    // at the floor and the race from RenderScaleController::kSoftwareStart, any
+    // other starts at one.
     RenderScaleController renderScale;
     // The scene's scale for the next frame: one in `Full`, the controller's in `Auto`.
     float SceneScale() const;
@@ -256,8 +256,6 @@ public:
     int linesShrunk = 0;
 
 private:
-    // Whether GL_RENDERER names one of Mesa's software rasterizers, as Initialise found.
-    bool softwareRenderer = false;
     Application() = default;
     ~Application();
 };

@@ -354,11 +354,6 @@ void Application::Render()
     // that ends start-up.
     if (framesDrawn >= 2 && !skyProgram)
         BuildSkyProgram();
-    // A software renderer draws the frames that compile programs at the floor,
-    // the first of them, which ends start-up, cheapest; the race starts at the
-    // size such a renderer holds.
-    if (framesDrawn == kCompilingFrames && softwareRenderer)
-        renderScale.Reset(RenderScaleController::kSoftwareStart, ShadingLevel::Leanest);
 }
 
 float Application::SceneScale() const

@@ -106,10 +106,13 @@ void Application::Initialise()
     // grows if it can; any other starts whole and fully shaded and gives up
     // shading, then size, only if frames keep coming late.
     const GLubyte* renderer = glGetString(GL_RENDERER);
-    softwareRenderer = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
-    if (softwareRenderer)
+    const bool software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
+    if (software) {
+        // The frames that compile programs at the floor, the first of them,
+        // which ends start-up, cheapest; the race at the size such a renderer holds.
         renderScale.Reset(RenderScaleController::kFloor, ShadingLevel::Leanest);
-    else
+        renderScale.StartRaceAt(RenderScaleController::kSoftwareStart);
+    } else
         renderScale.Reset(RenderScaleController::kCeiling, ShadingLevel::Full);
 
     camera = new Camera();

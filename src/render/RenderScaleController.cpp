@@ -8,6 +8,7 @@ void RenderScaleController::Reset(float scale, ShadingLevel startLevel)
     const float clamped = std::clamp(scale, kFloor, kCeiling);
     step = static_cast<int>(std::lround((clamped - kFloor) / kStep));
     level = startLevel;
+    raceStart = 0.0f;
     upWait = kFirstUpWait;
     lastStepWasUp = false;
     Forget();
@@ -21,6 +22,10 @@ void RenderScaleController::Forget()
 
 void RenderScaleController::FrameTook(double ms)
 {
+    if (raceStart > 0.0f) {
+        Reset(raceStart, level);
+        return;
+    }
     sinceStep[static_cast<size_t>(framesSinceStep % kFirstUpWait)] = ms;
     ++framesSinceStep;
     // A step up that held for a while was right: the next one need not wait longer.

@@ -49,6 +49,11 @@ public:
 
     // Starts again from the nearest step to `scale` at `level`, forgetting every frame before.
     void Reset(float scale, ShadingLevel level = ShadingLevel::Full);
+    // The first frame fed from now on starts it again at `scale`, its level
+    // kept, instead of counting: for a renderer whose first frames (not fed to
+    // it, while they compile programs) are best drawn smaller than its race.
+    // The switch so comes with a frame of the race, never while it is paused.
+    void StartRaceAt(float scale) { raceStart = scale; }
     // One frame has taken this long, in milliseconds.
     void FrameTook(double ms);
     float Scale() const { return kFloor + static_cast<float>(step) * kStep; }
@@ -79,6 +84,7 @@ private:
 
     void StepUp();
 
+    float raceStart = 0.0f; // none
     int step = kSteps;
     ShadingLevel level = ShadingLevel::Full;
     // The times of the frames since the last step, the latest kFirstUpWait of

@@ -5,8 +5,6 @@
 
 #include "render/RenderScaleController.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -186,20 +184,24 @@ TEST_F(RenderQualityTest, TheFramesThatCompileProgramsDoNotShrinkTheScene)
     app->framesDrawn = drawn;
 }
 
-// A software renderer, as the tests' own, draws the frames that compile
-// programs at the floor (the first, which ends start-up, cheapest) and starts
-// the race at the size such a renderer holds.
-TEST_F(RenderQualityTest, ASoftwareRendererStartsTheRaceLargerThanItsFirstFrames)
+// A software renderer draws the frames that compile programs at the floor
+// (the first, which ends start-up, cheapest) and starts the race larger: with
+// the race's first frame, so never while the picture is frozen by the menu.
+TEST_F(RenderQualityTest, ASoftwareRendererStartsTheRaceLargerButNotWhilePaused)
 {
-    if (!IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
-        GTEST_SKIP() << "any other renderer starts whole";
     const long drawn = app->framesDrawn;
     app->quality = RenderQuality::Auto;
     app->renderScale.Reset(RenderScaleController::kFloor, ShadingLevel::Leanest);
-    app->framesDrawn = Application::kCompilingFrames - 2;
-    app->Render();
+    app->renderScale.StartRaceAt(RenderScaleController::kSoftwareStart);
+    for (app->framesDrawn = 1; app->framesDrawn <= Application::kCompilingFrames; ++app->framesDrawn)
+        app->FrameMeasured(250.0);
     EXPECT_FLOAT_EQ(app->SceneScale(), RenderScaleController::kFloor) << "still compiling";
-    app->Render();
+    app->paused = true;
+    for (int i = 0; i < 10; ++i, ++app->framesDrawn)
+        app->FrameMeasured(10.0);
+    EXPECT_FLOAT_EQ(app->SceneScale(), RenderScaleController::kFloor) << "paused";
+    app->paused = false;
+    app->FrameMeasured(10.0);
     EXPECT_FLOAT_EQ(app->SceneScale(), RenderScaleController::kSoftwareStart);
     EXPECT_EQ(app->SceneShading(), ShadingLevel::Leanest);
     app->framesDrawn = drawn;
