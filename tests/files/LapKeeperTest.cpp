@@ -2,8 +2,8 @@
 // two files says more, a lap replaces best.replay only when it beats the lap
 // held there, and two games at once each count their laps over what the other
 // kept, under the folder's lock.
-#include "files/FolderLock.h"
 #include "files/LapKeeper.h"
+#include "files/FolderLock.h"
 #include "files/RecordsFile.h"
 #include "gameplay/ReplayFile.h"
 #include "support/Laps.h"
@@ -23,7 +23,7 @@ using testsupport::WriteFile;
 
 namespace {
 
-LapRecording Lap(int score, int frames = 3) { return testsupport::ScoredLap(score, frames); }
+LapRecording ScoredLap(int score, int frames = 3) { return testsupport::ScoredLap(score, frames); }
 
 void Keep(const fs::path& file, const LapRecording& lap) { WriteFile(file, testsupport::ReplayBytes(lap)); }
 
@@ -66,7 +66,7 @@ TEST(LapKeeper, ABestLapIsNeverReplacedByALesserOneWhateverTheRecordsSay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folder f;
-        Keep(f.best, Lap(50, 7));
+        Keep(f.best, ScoredLap(50, 7));
         if (!c.records.empty())
             WriteFile(f.records, c.records);
         const std::string keptLap = ReadFile(f.best);
@@ -82,7 +82,7 @@ TEST(LapKeeper, ABestLapIsNeverReplacedByALesserOneWhateverTheRecordsSay)
             EXPECT_EQ(f.KeptRecords().bestScore, 50) << "rebuilt at once";
         }
 
-        const LapRecording lesser = Lap(2);
+        const LapRecording lesser = ScoredLap(2);
         const LapOutcome outcome = keeper.Finish(2, 5000, &lesser, kept);
         EXPECT_FALSE(outcome.setsBest);
         EXPECT_EQ(outcome.best, 50);
@@ -95,11 +95,11 @@ TEST(LapKeeper, ABestLapIsNeverReplacedByALesserOneWhateverTheRecordsSay)
 TEST(LapKeeper, ABetterLapReplacesTheBestWithItsScore)
 {
     Folder f;
-    Keep(f.best, Lap(20));
+    Keep(f.best, ScoredLap(20));
     std::ostringstream report;
     LapKeeper keeper(f.dir, report);
     LapKeeper::Kept kept = keeper.Read(true);
-    LapRecording better = Lap(33, 5);
+    LapRecording better = ScoredLap(33, 5);
     better.score = LapRecording::kUnknownScore; // the keeper gives it the score it made
     const LapOutcome outcome = keeper.Finish(33, 5000, &better, kept);
     EXPECT_TRUE(outcome.newBest);
@@ -124,7 +124,7 @@ TEST(LapKeeper, TwoGamesAtOnceKeepTheHigherBestAndCountEveryLap)
     LapKeeper::Kept keptA = a.Read(true), keptB = b.Read(true);
     ASSERT_EQ(keptA.records.bestScore, 10);
 
-    const LapRecording lapB = Lap(20, 4), lapA = Lap(15, 5);
+    const LapRecording lapB = ScoredLap(20, 4), lapA = ScoredLap(15, 5);
     EXPECT_TRUE(b.Finish(20, 2000, &lapB, keptB).newBest);
     const LapOutcome outcomeA = a.Finish(15, 3000, &lapA, keptA);
     EXPECT_FALSE(outcomeA.setsBest) << "A knew only the 10 it read at start";
@@ -140,7 +140,7 @@ TEST(LapKeeper, TwoGamesAtOnceKeepTheHigherBestAndCountEveryLap)
 TEST(LapKeeper, AGameThatCannotHaveTheLockKeepsNothingAndSaysSoOnce)
 {
     Folder f;
-    Keep(f.best, Lap(20));
+    Keep(f.best, ScoredLap(20));
     std::ostringstream report;
     LapKeeper keeper(f.dir, report, std::chrono::milliseconds(50));
     LapKeeper::Kept kept = keeper.Read(true);
@@ -151,7 +151,7 @@ TEST(LapKeeper, AGameThatCannotHaveTheLockKeepsNothingAndSaysSoOnce)
     const int other = open((f.dir / FolderLock::kName).c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
-    const LapRecording better = Lap(40);
+    const LapRecording better = ScoredLap(40);
     const LapOutcome outcome = keeper.Finish(40, 5000, &better, kept);
     close(other);
 
@@ -185,11 +185,11 @@ TEST(LapKeeper, LapsKeptBeforeCoursesMoveIntoTheCoursesFolderOnceAndAreNeverLost
         if (c.earlierRecords)
             WriteFile(earlier.records, oldRecords);
         if (c.earlierBest)
-            Keep(earlier.best, Lap(12, 4));
+            Keep(earlier.best, ScoredLap(12, 4));
         if (c.keptRecords)
             WriteFile(course / "records.toml", newRecords);
         if (c.keptBest)
-            Keep(course / "best.replay", Lap(20, 5));
+            Keep(course / "best.replay", ScoredLap(20, 5));
         const std::string oldLap = c.earlierBest ? ReadFile(earlier.best) : "";
         const std::string newLap = c.keptBest ? ReadFile(course / "best.replay") : "";
 

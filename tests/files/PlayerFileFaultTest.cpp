@@ -85,10 +85,7 @@ void WithoutWriteRights()
 
 void NoChange() {}
 
-int Lines(const std::string& text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 std::vector<std::string> Names(const fs::path& folder)
 {
@@ -111,8 +108,7 @@ struct Column {
     std::function<bool(const fs::path&, std::ostringstream& report, Read read)> save;
 };
 
-template <class File>
-void ReadFirst(File& file, std::ostringstream& report, Column::Read read)
+template <class File> void ReadFirst(File& file, std::ostringstream& report, Column::Read read)
 {
     if (read == Column::Read::No)
         return;
@@ -191,8 +187,7 @@ TEST(PlayerFileFaultTest, EveryFaultKeepsTheOldFileReportsOneLineAndLetsTheCalle
          },
          WithoutWriteRights},
         {"a folder where the file should be",
-         [](const fs::path&, const fs::path& target, const Column& c) { WriteFile(target / "keep", c.old); },
-         NoChange},
+         [](const fs::path&, const fs::path& target, const Column& c) { WriteFile(target / "keep", c.old); }, NoChange},
         {"a full disk (the size limit reached part way)", withOld, TinyFileSizeLimit},
         {"an unreadable file in a folder that cannot be written",
          [](const fs::path&, const fs::path& target, const Column&) {
@@ -232,7 +227,7 @@ TEST(PlayerFileFaultTest, EveryFaultKeepsTheOldFileReportsOneLineAndLetsTheCalle
 
             EXPECT_TRUE(outcome.exitedNormally) << "the caller did not go on";
             EXPECT_FALSE(outcome.saved);
-            EXPECT_EQ(Lines(outcome.report), 1) << outcome.report;
+            EXPECT_EQ(LineCount(outcome.report), 1) << outcome.report;
             EXPECT_NE(outcome.report.find(target.filename().string()), std::string::npos) << outcome.report;
             if (hadFile) {
                 EXPECT_EQ(ReadFile(target), before) << "the old file changed";
@@ -306,7 +301,7 @@ TEST(PlayerFileFaultTest, EverySetAsideCopyIsKept)
             WriteFile(target, contents);
             std::ostringstream report;
             ASSERT_TRUE(column.save(target, report, Column::Read::Yes)) << report.str();
-            EXPECT_EQ(Lines(report.str()), 2) << report.str(); // what could not be read, and where it was kept
+            EXPECT_EQ(LineCount(report.str()), 2) << report.str(); // what could not be read, and where it was kept
         }
         EXPECT_EQ(ReadFile(temp.path / (std::string(column.name) + ".broken")), bad[0]);
         EXPECT_EQ(ReadFile(temp.path / (std::string(column.name) + ".broken-2")), bad[1]);
@@ -323,7 +318,7 @@ TEST(PlayerFileFaultTest, AnUnreadableFileIsSetAsideBeforeTheFirstSave)
     std::ostringstream report;
     PlayerFile file(target, report);
     EXPECT_FALSE(file.Read().has_value());
-    EXPECT_EQ(Lines(report.str()), 1) << report.str();
+    EXPECT_EQ(LineCount(report.str()), 1) << report.str();
 
     ASSERT_TRUE(file.Save(kNew));
     EXPECT_EQ(ReadFile(target), kNew);
@@ -353,7 +348,7 @@ TEST(PlayerFileFaultTest, FilesThatCannotBeUsedAreReportedAndNotRead)
         std::ostringstream report;
         PlayerFile file(target, report);
         EXPECT_FALSE(file.Read().has_value());
-        EXPECT_EQ(Lines(report.str()), 1) << report.str();
+        EXPECT_EQ(LineCount(report.str()), 1) << report.str();
         EXPECT_EQ(report.str().rfind("rainlap: " + target.string() + ": ", 0), 0u) << report.str();
     }
     // No file at all is no problem.

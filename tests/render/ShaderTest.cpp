@@ -31,9 +31,11 @@ const std::string kLibrary = "// not part of anything\n"
 std::vector<IncludeCase> IncludeCases()
 {
     return {
-        {"IncludePartOnly", {{"main.vert", "#version 430\n#include \"lib.glsl\"\nvoid main() {}\n"}, {"lib.glsl", kLibrary}},
+        {"IncludePartOnly",
+         {{"main.vert", "#version 430\n#include \"lib.glsl\"\nvoid main() {}\n"}, {"lib.glsl", kLibrary}},
          {"#version 430\n", "float libValue();\n", "void main() {}\n"}},
-        {"LeadingBlanksAndTabs", {{"main.vert", "  \t#include   \"lib.glsl\"  \nx\n"}, {"lib.glsl", kLibrary}},
+        {"LeadingBlanksAndTabs",
+         {{"main.vert", "  \t#include   \"lib.glsl\"  \nx\n"}, {"lib.glsl", kLibrary}},
          {"float libValue();\n", "x\n"}},
         {"PartDirectivesInMainFileDropped",
          {{"main.vert", "a\n#include_part\nb\n#definition_part\nc\n"}},
@@ -66,7 +68,8 @@ std::vector<IncludeCase> IncludeCases()
         {"CycleThroughOthers",
          {{"main.vert", "#include \"a.glsl\"\nmain\n"},
           {"a.glsl", "#include_part\na\n#include \"b.glsl\"\n"},
-          {"b.glsl", "#include_part\nb\n#include \"a.glsl\"\n#include \"./a.glsl\"\n#include \"../" "PLACEHOLDER\"\n"}},
+          {"b.glsl", "#include_part\nb\n#include \"a.glsl\"\n#include \"./a.glsl\"\n#include \"../"
+                     "PLACEHOLDER\"\n"}},
          {"a\n", "b\n", "main\n"}},
         // Including one file twice (not a cycle) reads it twice.
         {"SameFileTwice",
@@ -144,7 +147,6 @@ TEST(ShaderStage, FromLastFourCharacters)
 
 class ShaderGL : public testsupport::GLTest {
 protected:
-
     static GLuint CurrentProgram()
     {
         GLint current = 0;
@@ -164,17 +166,17 @@ protected:
     }
 };
 
-const char* kVertex = "#version 430\n"
-                      "layout(location = 0) in vec3 inPosition;\n"
-                      "void main() { gl_Position = vec4(inPosition, 1.0); }\n";
-const char* kFragment = "#version 430\n"
-                        "out vec4 colour;\n"
-                        "void main() { colour = vec4(1.0); }\n";
+const char* kPlainVertex = "#version 430\n"
+                           "layout(location = 0) in vec3 inPosition;\n"
+                           "void main() { gl_Position = vec4(inPosition, 1.0); }\n";
+const char* kPlainFragment = "#version 430\n"
+                             "out vec4 colour;\n"
+                             "void main() { colour = vec4(1.0); }\n";
 
 TEST_F(ShaderGL, CompilesIncludedSourceAndLinks)
 {
     folder.Write("common.glsl", "#include_part\nvec4 White();\n#definition_part\nvec4 White() { return vec4(1.0); }\n");
-    Shader vertex = LoadStage("ok.vert", kVertex);
+    Shader vertex = LoadStage("ok.vert", kPlainVertex);
     Shader fragment = LoadStage("ok.frag", "#version 430\n#include \"common.glsl\"\nout vec4 colour;\n"
                                            "vec4 White() { return vec4(1.0); }\n"
                                            "void main() { colour = White(); }\n");
@@ -217,8 +219,9 @@ TEST_F(ShaderGL, OverlongMessageIsCutToItsSize)
 TEST_F(ShaderGL, CompileErrorShowsLogAndLeavesStageOut)
 {
     const std::string bad = "#version 430\nvoid main() { undeclared = 1.0; }\n";
-    const std::pair<const char*, const char*> stages[] = {
-        {"broken.frag", "fragment shader"}, {"broken.vert", "vertex shader"}, {"broken.tevl", "tesselation evaluation shader"}};
+    const std::pair<const char*, const char*> stages[] = {{"broken.frag", "fragment shader"},
+                                                          {"broken.vert", "vertex shader"},
+                                                          {"broken.tevl", "tesselation evaluation shader"}};
     for (const auto& [file, stageName] : stages) {
         SCOPED_TRACE(file);
         recorder.messages.clear();
@@ -233,7 +236,6 @@ TEST_F(ShaderGL, CompileErrorShowsLogAndLeavesStageOut)
         const std::string& text = recorder.messages[0].text;
         EXPECT_EQ(text.substr(0, head.size()), head);
         EXPECT_NE(text.find("undeclared"), std::string::npos) << text;
-
     }
 }
 
@@ -242,8 +244,8 @@ TEST_F(ShaderGL, CompileErrorShowsLogAndLeavesStageOut)
 TEST_F(ShaderGL, ProgramWithABrokenOrMissingStageIsFailedAndNeverMadeCurrent)
 {
     const std::string bad = "#version 430\nvoid main() { undeclared = 1.0; }\n";
-    folder.Write("good.vert", kVertex);
-    folder.Write("good.frag", kFragment);
+    folder.Write("good.vert", kPlainVertex);
+    folder.Write("good.frag", kPlainFragment);
     folder.Write("bad.vert", bad);
     folder.Write("bad.frag", bad);
     struct Case {
@@ -252,7 +254,9 @@ TEST_F(ShaderGL, ProgramWithABrokenOrMissingStageIsFailedAndNeverMadeCurrent)
         size_t messages;
     };
     const Case cases[] = {
-        {"bad.vert", "good.frag", 1}, {"good.vert", "bad.frag", 1}, {"bad.vert", "absent.frag", 2},
+        {"bad.vert", "good.frag", 1},
+        {"good.vert", "bad.frag", 1},
+        {"bad.vert", "absent.frag", 2},
         {"absent.vert", "good.frag", 1},
     };
     ShaderProgram good;
@@ -290,8 +294,8 @@ TEST_F(ShaderGL, DefinesReachBothStages)
 
 TEST_F(ShaderGL, LinkErrorShowsLogAndUseKeepsPreviousProgram)
 {
-    folder.Write("good.vert", kVertex);
-    folder.Write("good.frag", kFragment);
+    folder.Write("good.vert", kPlainVertex);
+    folder.Write("good.frag", kPlainFragment);
     // Declared but never defined: compiles, fails to link.
     folder.Write("bad.frag", "#version 430\nout vec4 colour;\nvec4 Missing();\nvoid main() { colour = Missing(); }\n");
     ShaderProgram good;
@@ -320,7 +324,7 @@ TEST_F(ShaderGL, SettersReachUniformsByFullName)
                            "out vec4 colour;\n"
                            "void main() { colour = matrices.modelViewMatrix[3] + vec4(matrices.normalMatrix[2], f)"
                            " + vec4(v3 + lights[1].position, float(i)) + v4; }\n";
-    folder.Write("u.vert", kVertex);
+    folder.Write("u.vert", kPlainVertex);
     folder.Write("u.frag", fragment);
     ShaderProgram program;
     ASSERT_TRUE(program.Build({folder.Game("u.vert"), folder.Game("u.frag")}));

@@ -18,12 +18,12 @@ namespace {
 using namespace particletest;
 using testsupport::GLTest;
 
-class FixedPoint : public ParticleSpawnShape {
+class FixedSpawn : public ParticleSpawnShape {
 public:
     glm::vec3 GetPoint() override { return glm::vec3(1.0f, 2.0f, 0.0f); }
 };
 
-ParticleSystemSettings Settings(int capacity)
+ParticleSystemSettings GpuSettings(int capacity)
 {
     ParticleSystemSettings s;
     s.simulationSpace = 1;
@@ -34,13 +34,12 @@ ParticleSystemSettings Settings(int capacity)
     s.rotationAngle = glm::half_pi<float>();
     s.sizeGenerator = {0, 0.25f, 0.0f, 0.0f};
     s.speedGenerator = {0, 4.0f, 0.0f, 0.0f};
-    s.spawnShape = std::make_shared<FixedPoint>();
+    s.spawnShape = std::make_shared<FixedSpawn>();
     s.lifetime = 10.0f;
     return s;
 }
 
-template <typename T>
-T Read(const std::vector<uint8_t>& bytes, size_t offset)
+template <typename T> T Read(const std::vector<uint8_t>& bytes, size_t offset)
 {
     T value;
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
@@ -53,7 +52,7 @@ class ParticleGpu : public GLTest {};
 
 TEST_F(ParticleGpu, StorageBufferHoldsTheSixtyFourByteRecordsAfterEachUpdate)
 {
-    ParticleSystem system(Settings(4), nullptr);
+    ParticleSystem system(GpuSettings(4), nullptr);
     system.enabled = true;
     ASSERT_NE(system.instanceBuffer, 0u);
     GLint size = 0;
@@ -115,7 +114,7 @@ TEST_F(ParticleGpu, ProgramScalesTurnsAndMovesLiveInstancesAndHidesDeadOnes)
     auto mesh = std::make_shared<Mesh>(square, std::vector<uint32_t>{0, 1, 2, 0, 2, 3}, MeshLayout::Interleaved);
     mesh->Upload();
 
-    ParticleSystemSettings settings = Settings(2);
+    ParticleSystemSettings settings = GpuSettings(2);
     settings.emissionRate = 0.0f;
     settings.mesh = mesh;
     settings.texture = WhiteTexture();

@@ -1,8 +1,10 @@
 #pragma once
 // Component-wise comparison of vectors within a tolerance, for the scenery,
-// gameplay and game-rule tests.
+// track, gameplay and game-rule tests.
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace vectortest {
 
@@ -11,6 +13,14 @@ inline void ExpectVec3(const glm::vec3& actual, const glm::vec3& expected, float
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The same, saying which vector a failure is about.
+inline void ExpectVec3(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
 
 } // namespace vectortest

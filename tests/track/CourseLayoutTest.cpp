@@ -1,7 +1,8 @@
 // The fixed course: every piece against the published table, and the joins.
+#include "track/CourseLayout.h"
+#include "scenery/VectorExpect.h"
 #include "track/ArcSegment.h"
 #include "track/BezierCurveSegment.h"
-#include "track/CourseLayout.h"
 #include "track/LineSegment.h"
 
 #include <gtest/gtest.h>
@@ -37,22 +38,24 @@ const Row kCourse[19] = {
     {Kind::Curve, {-58.94f, 0, 52.68f}, {-100, 0, 0}, {-71.22f, 0, 4.21f}, 70.88f, 842.32f, {-0.989f, 0, -0.145f}},
     {Kind::Arc, {-100, 0, 0}, {-133.79f, 0, -45.37f}, {-94.21f, 0, -39.58f}, 62.83f, 905.15f, {0.145f, 0, -0.989f}},
     {Kind::Line, {-133.79f, 0, -45.37f}, {-130.90f, 0, -65.15f}, {}, 20.00f, 925.15f, {0.145f, 0, -0.989f}},
-    {Kind::Curve, {-130.90f, 0, -65.15f}, {-150, 0, -120}, {-126.56f, 0, -94.84f}, 60.22f, 985.37f,
+    {Kind::Curve,
+     {-130.90f, 0, -65.15f},
+     {-150, 0, -120},
+     {-126.56f, 0, -94.84f},
+     60.22f,
+     985.37f,
      {-0.682f, 0, -0.732f}},
-    {Kind::Curve, {-150, 0, -120}, {-160, 0, -230}, {-204.53f, 0, -178.54f}, 123.69f, 1109.06f,
-     {0.654f, 0, -0.756f}},
+    {Kind::Curve, {-150, 0, -120}, {-160, 0, -230}, {-204.53f, 0, -178.54f}, 123.69f, 1109.06f, {0.654f, 0, -0.756f}},
     {Kind::Line, {-160, 0, -230}, {-140.37f, 0, -252.69f}, {}, 30.00f, 1139.06f, {0.654f, 0, -0.756f}},
-    {Kind::Arc, {-140.37f, 0, -252.69f}, {-89.34f, 0, -242.89f}, {-117.68f, 0, -233.06f}, 62.83f, 1201.89f,
+    {Kind::Arc,
+     {-140.37f, 0, -252.69f},
+     {-89.34f, 0, -242.89f},
+     {-117.68f, 0, -233.06f},
+     62.83f,
+     1201.89f,
      {0.328f, 0, 0.945f}},
     {Kind::Curve, {-89.34f, 0, -242.89f}, {-30, 0, -200}, {-74.46f, 0, -200.00f}, 78.99f, 1280.89f, {1, 0, 0}},
 };
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 glm::vec3 Direction(const PathSegment& piece, float t)
 {
@@ -76,9 +79,9 @@ TEST(CourseLayout, EveryPieceMatchesTheTable)
         glm::vec3 start, end, derivative;
         piece.Evaluate(0.0f, start, derivative);
         piece.Evaluate(1.0f, end, derivative);
-        ExpectNear(start, row.start, tolerance, what + " start");
-        ExpectNear(end, row.end, tolerance, what + " end");
-        ExpectNear(glm::normalize(derivative), row.endDirection, tolerance, what + " end direction");
+        vectortest::ExpectVec3(start, row.start, tolerance, what + " start");
+        vectortest::ExpectVec3(end, row.end, tolerance, what + " end");
+        vectortest::ExpectVec3(glm::normalize(derivative), row.endDirection, tolerance, what + " end direction");
         EXPECT_NEAR(piece.length, row.length, tolerance) << what;
         EXPECT_NEAR(path->cumulativeLengths[i], row.cumulative, tolerance) << what;
         switch (row.kind) {
@@ -89,14 +92,14 @@ TEST(CourseLayout, EveryPieceMatchesTheTable)
         case Kind::Curve: {
             const auto* curve = dynamic_cast<const BezierCurveSegment*>(&piece);
             ASSERT_NE(curve, nullptr) << what;
-            ExpectNear(curve->p1, row.centreOrMiddle, tolerance, what + " middle point");
+            vectortest::ExpectVec3(curve->p1, row.centreOrMiddle, tolerance, what + " middle point");
             EXPECT_EQ(piece.subdivisions, 30) << what;
             break;
         }
         case Kind::Arc: {
             const auto* arc = dynamic_cast<const ArcSegment*>(&piece);
             ASSERT_NE(arc, nullptr) << what;
-            ExpectNear(arc->centre, row.centreOrMiddle, tolerance, what + " centre");
+            vectortest::ExpectVec3(arc->centre, row.centreOrMiddle, tolerance, what + " centre");
             EXPECT_EQ(piece.subdivisions, 30) << what;
             break;
         }
@@ -114,21 +117,25 @@ TEST(CourseLayout, ClosedLoopWithoutGapsOrKinks)
         const PathSegment& piece = *path->segments[i];
         const PathSegment& next = *path->segments[(i + 1) % count];
         const std::string what = "junction " + std::to_string(i + 1) + " to " + std::to_string((i + 1) % count + 1);
-        ExpectNear(piece.PointAt(1.0f, glm::vec2(0.0f)), next.PointAt(0.0f, glm::vec2(0.0f)), 1e-3f, what);
-        ExpectNear(Direction(piece, 1.0f), Direction(next, 0.0f), 1e-4f, what + " direction");
+        vectortest::ExpectVec3(piece.PointAt(1.0f, glm::vec2(0.0f)), next.PointAt(0.0f, glm::vec2(0.0f)), 1e-3f, what);
+        vectortest::ExpectVec3(Direction(piece, 1.0f), Direction(next, 0.0f), 1e-4f, what + " direction");
         for (float edge : {4.0f, -4.0f})
-            ExpectNear(piece.PointAt(1.0f, glm::vec2(edge, 0.0f)), next.PointAt(0.0f, glm::vec2(edge, 0.0f)), 1e-3f,
-                       what + " edge " + std::to_string(edge));
+            vectortest::ExpectVec3(piece.PointAt(1.0f, glm::vec2(edge, 0.0f)),
+                                   next.PointAt(0.0f, glm::vec2(edge, 0.0f)), 1e-3f,
+                                   what + " edge " + std::to_string(edge));
     }
 }
 
 TEST(CourseLayout, DistancesAlongTheCourse)
 {
     const auto path = BuildCoursePath();
-    ExpectNear(path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(-30, 0, -200), 1e-4f, "start");
-    ExpectNear(path->PointAt(60.0f, glm::vec2(0.0f)), glm::vec3(30, 0, -200), 1e-4f, "end of the first line");
-    ExpectNear(path->PointAt(path->TotalLength(), glm::vec2(0.0f)), glm::vec3(-30, 0, -200), 1e-3f, "finish");
-    ExpectNear(glm::normalize(path->TangentAt(path->TotalLength())), glm::vec3(1, 0, 0), 1e-4f, "finish heading");
+    vectortest::ExpectVec3(path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(-30, 0, -200), 1e-4f, "start");
+    vectortest::ExpectVec3(path->PointAt(60.0f, glm::vec2(0.0f)), glm::vec3(30, 0, -200), 1e-4f,
+                           "end of the first line");
+    vectortest::ExpectVec3(path->PointAt(path->TotalLength(), glm::vec2(0.0f)), glm::vec3(-30, 0, -200), 1e-3f,
+                           "finish");
+    vectortest::ExpectVec3(glm::normalize(path->TangentAt(path->TotalLength())), glm::vec3(1, 0, 0), 1e-4f,
+                           "finish heading");
     // Every point of the course is flat on the ground.
     for (float d = 0.0f; d < path->TotalLength(); d += 7.3f)
         EXPECT_EQ(path->PointAt(d, glm::vec2(3.0f, 0.0f)).y, 0.0f) << d;

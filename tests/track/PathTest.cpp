@@ -1,8 +1,9 @@
 // The path pieces and the path's distance lookup, without GL.
+#include "track/Path.h"
+#include "scenery/VectorExpect.h"
 #include "track/ArcSegment.h"
 #include "track/BezierCurveSegment.h"
 #include "track/LineSegment.h"
-#include "track/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
 // Three pieces of different kinds, joined: a line along +x, a right-turning
 // arc of a quarter circle, and a curve.
 std::shared_ptr<Path> ThreePiecePath()
 {
     auto line = std::make_shared<LineSegment>(glm::vec3(0, 0, 0), glm::vec3(10, 0, 0), 2);
     auto arc = std::make_shared<ArcSegment>(glm::vec3(10, 0, 10), glm::vec3(10, 0, 0), 90, 30);
-    auto curve = std::make_shared<BezierCurveSegment>(glm::vec3(20, 0, 10), glm::vec3(20, 0, 30),
-                                                      glm::vec3(40, 0, 40), 30);
+    auto curve =
+        std::make_shared<BezierCurveSegment>(glm::vec3(20, 0, 10), glm::vec3(20, 0, 30), glm::vec3(40, 0, 40), 30);
     return std::make_shared<Path>(std::vector<std::shared_ptr<PathSegment>>{line, arc, curve});
 }
 
@@ -87,25 +81,27 @@ TEST(PathLocate, PointsAtBoundariesJoinAndExtrapolate)
 {
     const auto path = ThreePiecePath();
     const glm::vec2 none(0.0f);
-    ExpectNear(path->PointAt(0.0f, none), glm::vec3(0, 0, 0), 1e-5f, "start");
-    ExpectNear(path->PointAt(path->cumulativeLengths[0], none), glm::vec3(10, 0, 0), 1e-4f, "end of the line");
-    ExpectNear(path->PointAt(path->cumulativeLengths[1], none), glm::vec3(20, 0, 10), 1e-4f, "end of the arc");
-    ExpectNear(path->PointAt(path->TotalLength(), none), glm::vec3(40, 0, 40), 1e-3f, "end of the curve");
+    vectortest::ExpectVec3(path->PointAt(0.0f, none), glm::vec3(0, 0, 0), 1e-5f, "start");
+    vectortest::ExpectVec3(path->PointAt(path->cumulativeLengths[0], none), glm::vec3(10, 0, 0), 1e-4f,
+                           "end of the line");
+    vectortest::ExpectVec3(path->PointAt(path->cumulativeLengths[1], none), glm::vec3(20, 0, 10), 1e-4f,
+                           "end of the arc");
+    vectortest::ExpectVec3(path->PointAt(path->TotalLength(), none), glm::vec3(40, 0, 40), 1e-3f, "end of the curve");
     // Before the start the line's formula runs backwards along its direction.
-    ExpectNear(path->PointAt(-5.0f, none), glm::vec3(-5, 0, 0), 1e-5f, "before the start");
+    vectortest::ExpectVec3(path->PointAt(-5.0f, none), glm::vec3(-5, 0, 0), 1e-5f, "before the start");
     // Past the end the curve's own formula is extrapolated: t = 1.5 on the last piece.
     const auto& curve = *path->segments[2];
-    ExpectNear(path->PointAt(path->TotalLength() + 0.5f * curve.length, none), curve.PointAt(1.5f, none), 1e-2f,
-               "past the end");
+    vectortest::ExpectVec3(path->PointAt(path->TotalLength() + 0.5f * curve.length, none), curve.PointAt(1.5f, none),
+                           1e-2f, "past the end");
 }
 
 TEST(PathLocate, OneLinePath)
 {
     const Path path({std::make_shared<LineSegment>(glm::vec3(-30, 0, -200), glm::vec3(30, 0, -200), 2)});
     for (float d : {-10.0f, 0.0f, 10.0f, 60.0f, 100.0f})
-        ExpectNear(path.TangentAt(d), glm::vec3(60, 0, 0), 1e-4f, "tangent at " + std::to_string(d));
-    ExpectNear(path.PointAt(10.0f, glm::vec2(1.0f, 0.0f)), glm::vec3(-20, 0, -201), 1e-4f, "offset point");
-    ExpectNear(path.PointAt(10.0f, glm::vec2(0.0f, 2.0f)), glm::vec3(-20, 2, -200), 1e-4f, "raised point");
+        vectortest::ExpectVec3(path.TangentAt(d), glm::vec3(60, 0, 0), 1e-4f, "tangent at " + std::to_string(d));
+    vectortest::ExpectVec3(path.PointAt(10.0f, glm::vec2(1.0f, 0.0f)), glm::vec3(-20, 0, -201), 1e-4f, "offset point");
+    vectortest::ExpectVec3(path.PointAt(10.0f, glm::vec2(0.0f, 2.0f)), glm::vec3(-20, 2, -200), 1e-4f, "raised point");
     EXPECT_FLOAT_EQ(path.TotalLength(), 60.0f);
 }
 
@@ -119,7 +115,7 @@ TEST(PathSegments, PieceCases)
     // A line's tangent is its whole delta, whatever the distance.
     EXPECT_FLOAT_EQ(line.length, 5.0f);
     for (float s : {-1.0f, 0.0f, 2.5f, 5.0f, 9.0f})
-        ExpectNear(line.TangentAtDistance(s), glm::vec3(3, 0, 4), 0.0f, "line tangent");
+        vectortest::ExpectVec3(line.TangentAtDistance(s), glm::vec3(3, 0, 4), 0.0f, "line tangent");
 
     // Arc lengths and offsets: +4 is outward on a right turn, inward on a left turn.
     EXPECT_NEAR(right.length, 40.0f * kPi, 1e-3f);
@@ -131,8 +127,8 @@ TEST(PathSegments, PieceCases)
         const glm::vec3 inner = left.PointAt(t, glm::vec2(4.0f, 0.0f));
         EXPECT_NEAR(glm::length(glm::vec2(inner.x, inner.z)), 11.0f, 1e-4f);
     }
-    ExpectNear(right.PointAt(1.0f, glm::vec2(0.0f)), glm::vec3(-30, 3, 60 * std::sqrt(3.0f) / 2), 1e-3f,
-               "right arc end");
+    vectortest::ExpectVec3(right.PointAt(1.0f, glm::vec2(0.0f)), glm::vec3(-30, 3, 60 * std::sqrt(3.0f) / 2), 1e-3f,
+                           "right arc end");
     // At the start of the right arc (heading +z) the right is -x: the arc bends that way.
     EXPECT_LT(right.PointAt(0.1f, glm::vec2(0.0f)).x, 60.0f);
 
@@ -140,7 +136,8 @@ TEST(PathSegments, PieceCases)
     EXPECT_NEAR(curve.length, ChordLength(curve, 0.0f, 1.0f), 1e-2f);
     EXPECT_NEAR(curve.DistanceAt(0.4f), ChordLength(curve, 0.0f, 0.4f), 1e-2f);
     EXPECT_NEAR(curve.DistanceAt(0.0f), 0.0f, 1e-4f);
-    ExpectNear(curve.TangentAtDistance(0.5f * curve.length), glm::vec3(50, 0, 40), 1e-3f, "curve derivative");
+    vectortest::ExpectVec3(curve.TangentAtDistance(0.5f * curve.length), glm::vec3(50, 0, 40), 1e-3f,
+                           "curve derivative");
 
     // Every kind places a positive lateral offset on the driver's left, cross(up, T).
     const PathSegment* pieces[] = {&line, &right, &left, &curve};
@@ -149,9 +146,10 @@ TEST(PathSegments, PieceCases)
             glm::vec3 point, derivative;
             piece->Evaluate(t, point, derivative);
             const glm::vec3 leftSide = glm::normalize(glm::cross(glm::vec3(0, 1, 0), derivative));
-            ExpectNear(piece->PointAt(t, glm::vec2(2.5f, 0.0f)), point + 2.5f * leftSide, 1e-3f, "left offset");
-            ExpectNear(piece->PointAt(t, glm::vec2(0.0f, 1.5f)), point + glm::vec3(0, 1.5f, 0), 1e-4f,
-                       "vertical offset");
+            vectortest::ExpectVec3(piece->PointAt(t, glm::vec2(2.5f, 0.0f)), point + 2.5f * leftSide, 1e-3f,
+                                   "left offset");
+            vectortest::ExpectVec3(piece->PointAt(t, glm::vec2(0.0f, 1.5f)), point + glm::vec3(0, 1.5f, 0), 1e-4f,
+                                   "vertical offset");
         }
     }
 }
