@@ -145,8 +145,9 @@ def frame_drawn(game, shots, hud):
     def drawn():
         seen["shots"] += 1
         shot = screenshot(game.window, os.path.join(shots, "%d.png" % seen["shots"]))
-        seen["brightness"] = mean_brightness(shot, WHOLE)
-        seen["text"] = coin_count(shot) if hud else None
+        with game.held():
+            seen["brightness"] = mean_brightness(shot, WHOLE)
+            seen["text"] = coin_count(shot) if hud else None
         return seen["brightness"] > 0.02 and (not hud or DRAWN_COUNT.fullmatch(seen["text"]) is not None)
 
     try:

@@ -271,6 +271,20 @@ class Game:
         target = self.frame_count() + count
         wait_for(lambda: self.frame_count() >= target, timeout, "%d more frames" % count, 0.05, self)
 
+    @contextlib.contextmanager
+    def held(self):
+        """The game stopped (SIGSTOP) for the block, and let go after it: a
+        picture already taken is read without the game drawing frames that no
+        one looks at meanwhile, on cores the tests beside it are waiting for."""
+        if self.proc.poll() is not None:
+            yield
+            return
+        self.proc.send_signal(signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            self.proc.send_signal(signal.SIGCONT)
+
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()
