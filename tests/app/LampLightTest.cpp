@@ -26,8 +26,8 @@ namespace {
 
 // A small picture with the game window's shape: the lit patch covers many
 // pixels even so, and the sixteen pairs of frames stay cheap to draw.
-constexpr int kW = 200;
-constexpr int kH = 150;
+constexpr int kLampW = 200;
+constexpr int kLampH = 150;
 constexpr int kHalfBox = 6;
 
 // The distance along the course at which the road's centre line comes nearest
@@ -53,21 +53,21 @@ protected:
     // Mean of R + G + B over a square of the frame round where `point` is drawn.
     double BrightnessAround(const glm::vec3& point)
     {
-        testsupport::OffscreenTarget target(kW, kH);
+        testsupport::OffscreenTarget target(kLampW, kLampH);
         app->Render();
         const std::vector<uint8_t> pixels = target.ReadPixels();
 
         const glm::mat4 view = glm::lookAt(app->camera->position, app->camera->viewPoint, app->camera->upVector);
         const glm::vec4 clip = app->camera->perspective * view * glm::vec4(point, 1.0f);
-        const int cx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kW);
-        const int cy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kH); // rows are bottom first
-        EXPECT_TRUE(cx >= kHalfBox && cx < kW - kHalfBox && cy >= kHalfBox && cy < kH - kHalfBox)
+        const int cx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kLampW);
+        const int cy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kLampH); // rows are bottom first
+        EXPECT_TRUE(cx >= kHalfBox && cx < kLampW - kHalfBox && cy >= kHalfBox && cy < kLampH - kHalfBox)
             << "the road point is drawn at (" << cx << ", " << cy << "), not inside the picture";
         double sum = 0.0;
         int count = 0;
-        for (int y = std::max(cy - kHalfBox, 0); y <= std::min(cy + kHalfBox, kH - 1); ++y) {
-            for (int x = std::max(cx - kHalfBox, 0); x <= std::min(cx + kHalfBox, kW - 1); ++x) {
-                const uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 4];
+        for (int y = std::max(cy - kHalfBox, 0); y <= std::min(cy + kHalfBox, kLampH - 1); ++y) {
+            for (int x = std::max(cx - kHalfBox, 0); x <= std::min(cx + kHalfBox, kLampW - 1); ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * kLampW + x) * 4];
                 sum += p[0] + p[1] + p[2];
                 ++count;
             }
@@ -139,8 +139,8 @@ TEST_F(LampLight, AtNightTheCarsLampsLightTheRoadAheadOfTheCarAndNotBehindIt)
         float along; // from the car, along the road
         bool lit;
     };
-    for (const Spot& spot : {Spot{"ahead of the car", 6.0f, true},
-                             Spot{"beyond the beam's reach", 30.0f, false}, Spot{"behind the car", -4.0f, false}}) {
+    for (const Spot& spot : {Spot{"ahead of the car", 6.0f, true}, Spot{"beyond the beam's reach", 30.0f, false},
+                             Spot{"behind the car", -4.0f, false}}) {
         SCOPED_TRACE(spot.where);
         const Seen seen = RoadWithAndWithout(car.distance + spot.along, {&car.leftLamp->isOn, &car.rightLamp->isOn});
         std::printf("road %s: lamps on %.1f, off %.1f\n", spot.where, seen.lit, seen.dark);

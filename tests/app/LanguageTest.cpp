@@ -20,16 +20,16 @@ using scenetest::SceneTest;
 
 namespace {
 
-constexpr int kW = scenetest::kWidth;
-constexpr int kH = scenetest::kHeight;
+using scenetest::kHeight;
+using scenetest::kWidth;
 const char* const kFontFile = "resources\\Fonts\\BigSpace.ttf";
-const platform::KeyLayout kUs([](std::int32_t) { return 0; });
+const platform::KeyLayout kUsLayout([](std::int32_t) { return 0; });
 
 using Picture = std::vector<uint8_t>; // RGBA, bottom row first
 
-bool Lit(const Picture& p, int x, int y)
+bool IsLit(const Picture& p, int x, int y)
 {
-    const uint8_t* c = &p[(static_cast<size_t>(y) * kW + x) * 4];
+    const uint8_t* c = &p[(static_cast<size_t>(y) * kWidth + x) * 4];
     return c[0] + c[1] + c[2] > 0;
 }
 
@@ -37,11 +37,11 @@ bool Lit(const Picture& p, int x, int y)
 int LitAtTheEdges(const Picture& p)
 {
     int lit = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x : {0, 1, kW - 2, kW - 1})
-            lit += Lit(p, x, y) ? 1 : 0;
-    for (int x = 0; x < kW; ++x)
-        lit += Lit(p, x, 0) ? 1 : 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x : {0, 1, kWidth - 2, kWidth - 1})
+            lit += IsLit(p, x, y) ? 1 : 0;
+    for (int x = 0; x < kWidth; ++x)
+        lit += IsLit(p, x, 0) ? 1 : 0;
     return lit;
 }
 
@@ -82,7 +82,7 @@ protected:
         app->lap.outcome = lap;
         app->finished = finished;
         app->paused = paused;
-        testsupport::OffscreenTarget target(kW, kH);
+        testsupport::OffscreenTarget target(kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         CurrentGLState().Apply(DrawState::Opaque());
@@ -136,8 +136,7 @@ TEST_F(LanguageTest, EveryCataloguesLinesFitTheirPlacesWithTheGlyphsPreparedAtSt
                     // A course's name is its own, in any language.
                     if (static_cast<PauseMenu::Item>(i) == PauseMenu::Item::Course)
                         continue;
-                    const PauseMenu::Value value =
-                        app->pauseMenu.ValueOf(static_cast<PauseMenu::Item>(i), state.menu);
+                    const PauseMenu::Value value = app->pauseMenu.ValueOf(static_cast<PauseMenu::Item>(i), state.menu);
                     if (value[0] != '\0' && !std::isdigit(static_cast<unsigned char>(value[0]))) {
                         EXPECT_STRNE(PauseMenu::Shown(value.data()), value.data()) << "untranslated value";
                     }
@@ -166,10 +165,10 @@ TEST_F(LanguageTest, EveryCataloguesLinesFitTheirPlacesWithTheGlyphsPreparedAtSt
         page.Handle(ControlsPage::Press::Down, settings);
         page.Handle(ControlsPage::Press::Down, settings);
         page.Handle(ControlsPage::Press::Act, settings);
-        page.KeyPressed(platform::KeyLayout::PlaceNamed("Keypad 4"), settings, kUs);
+        page.KeyPressed(platform::KeyLayout::PlaceNamed("Keypad 4"), settings, kUsLayout);
         page.Handle(ControlsPage::Press::Down, settings);
         page.Handle(ControlsPage::Press::Act, settings);
-        page.KeyPressed(platform::KeyLayout::PlaceNamed("Keypad 4"), settings, kUs);
+        page.KeyPressed(platform::KeyLayout::PlaceNamed("Keypad 4"), settings, kUsLayout);
         ASSERT_NE(page.Notice(), "");
         fits(page.Notice().c_str());
         while (page.Chosen() != ControlsPage::kResetLine)

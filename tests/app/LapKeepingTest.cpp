@@ -46,8 +46,8 @@ protected:
         Application& a = app();
         a.replay.playback.reset();
         a.lap.recorder.reset();
-        a.files.keeper.reset();
-        a.files.bestLap.reset();
+        // Not a path into this test's folder, which is gone after it.
+        a.files = PlayerFiles{};
     }
 
     static Application& app() { return Application::GetInstance(); }

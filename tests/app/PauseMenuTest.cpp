@@ -10,9 +10,10 @@
 namespace {
 
 using Item = PauseMenu::Item;
-using Press = PauseMenu::Press;
+using MenuPress = PauseMenu::Press;
 using Outcome = PauseMenu::Outcome;
-constexpr Press U = Press::Up, D = Press::Down, L = Press::Left, R = Press::Right, A = Press::Act;
+constexpr MenuPress U = MenuPress::Up, D = MenuPress::Down, L = MenuPress::Left, R = MenuPress::Right,
+                    A = MenuPress::Act;
 
 Settings With(int music, int effects, RenderQuality quality = RenderQuality::Auto, bool full = false, bool ghost = true)
 {
@@ -32,7 +33,7 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
     struct Case {
         const char* name;
         Settings before;
-        std::vector<Press> keys;
+        std::vector<MenuPress> keys;
         Settings after;
         Item chosen;
         Outcome last;
@@ -84,7 +85,7 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
         {"Enter on resume resumes", start, {U, D, A}, start, Item::Resume, Outcome::Resume},
         {"the resume key resumes from any line",
          start,
-         {D, R, Press::Resume},
+         {D, R, MenuPress::Resume},
          With(60, 50),
          Item::MusicVolume,
          Outcome::Resume},
@@ -95,10 +96,9 @@ TEST(PauseMenu, KeySequencesChooseAndChange)
         menu.Open();
         Settings settings = c.before;
         Outcome last = Outcome::None;
-        for (Press p : c.keys)
+        for (MenuPress p : c.keys)
             last = menu.Handle(p, settings);
-        EXPECT_TRUE(settings == c.after) << "music " << settings.musicVolume << ", effects "
-                                             << settings.effectsVolume;
+        EXPECT_TRUE(settings == c.after) << "music " << settings.musicVolume << ", effects " << settings.effectsVolume;
         EXPECT_EQ(menu.Selected(), c.chosen);
         EXPECT_EQ(last, c.last);
     }
@@ -108,7 +108,7 @@ TEST(PauseMenu, EveryPauseStartsOnResume)
 {
     PauseMenu menu;
     Settings settings;
-    menu.Handle(Press::Down, settings);
+    menu.Handle(MenuPress::Down, settings);
     menu.Open();
     EXPECT_EQ(menu.Selected(), Item::Resume);
 }
@@ -137,11 +137,11 @@ TEST(PauseMenu, TheCourseLineGoesRoundTheCoursesBothWays)
     menu.courses = {{"original", "Dusk Loop"}, {"sweepers", "Long Sweepers"}, {"chicanes", "Chicane Weave"}};
     menu.Open();
     Settings settings;
-    menu.Handle(Press::Up, settings);
-    menu.Handle(Press::Up, settings);
+    menu.Handle(MenuPress::Up, settings);
+    menu.Handle(MenuPress::Up, settings);
     ASSERT_EQ(menu.Selected(), Item::Course);
     struct Step {
-        Press press;
+        MenuPress press;
         const char* course;
     };
     // Right, Enter and Left as a player would press them, wrapping at both ends.

@@ -47,9 +47,8 @@ protected:
     {
         Application& a = app();
         a.replay.playback.reset();
-        a.files.settingsFile.reset();
-        a.files.keeper.reset();
-        a.files.bestLap.reset();
+        // Not a path into this test's folder, which is gone after it.
+        a.files = PlayerFiles{};
         a.quality = quality;
         a.startFullScreen = false;
         a.settings.language.clear();

@@ -12,15 +12,12 @@ using scenetest::SceneTest;
 
 namespace {
 
-constexpr int kW = scenetest::kWidth;
-constexpr int kH = scenetest::kHeight;
+using scenetest::kHeight;
+using scenetest::kWidth;
 
 using Picture = std::vector<uint8_t>; // RGBA, bottom row first
 
-const uint8_t* At(const Picture& p, int width, int x, int y)
-{
-    return &p[(static_cast<size_t>(y) * width + x) * 4];
-}
+const uint8_t* At(const Picture& p, int width, int x, int y) { return &p[(static_cast<size_t>(y) * width + x) * 4]; }
 
 // Where the on-screen text is: `covers` what it touches at all, `opaque` where
 // nothing behind it shows through (the same over black and over white).
@@ -31,8 +28,8 @@ struct TextMask {
 
 TextMask MaskOf(const Picture& overBlack, const Picture& overWhite)
 {
-    TextMask mask{std::vector<bool>(kW * kH), std::vector<bool>(kW * kH)};
-    for (int i = 0; i < kW * kH; ++i) {
+    TextMask mask{std::vector<bool>(kWidth * kHeight), std::vector<bool>(kWidth * kHeight)};
+    for (int i = 0; i < kWidth * kHeight; ++i) {
         const uint8_t* b = &overBlack[static_cast<size_t>(i) * 4];
         const uint8_t* w = &overWhite[static_cast<size_t>(i) * 4];
         const bool black = b[0] + b[1] + b[2] == 0, white = w[0] + w[1] + w[2] == 3 * 255;
@@ -60,15 +57,15 @@ Picture Reduce(const Picture& p, int width, int height, int factor)
     return small;
 }
 
-struct Difference {
-    double mean = 0.0;    // per channel, over the pixels compared
+struct PictureDifference {
+    double mean = 0.0;     // per channel, over the pixels compared
     double outliers = 0.0; // share of those pixels off by more than kOutlier in a channel
 };
 constexpr int kOutlier = 24;
 
 // `a` against `b` (both `width` wide), over the pixels `inside` says yes to.
 template <typename Inside>
-Difference Compare(const Picture& a, const Picture& b, int width, int height, Inside inside)
+PictureDifference Compare(const Picture& a, const Picture& b, int width, int height, Inside inside)
 {
     long total = 0, pixels = 0, off = 0;
     for (int y = 0; y < height; ++y)
@@ -103,7 +100,7 @@ protected:
     // The on-screen text alone, over a background of one grey level.
     Picture TextOver(float grey)
     {
-        testsupport::OffscreenTarget target(kW, kH);
+        testsupport::OffscreenTarget target(kWidth, kHeight);
         GLfloat clear[4];
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glClearColor(grey, grey, grey, 1.0f);
@@ -148,15 +145,15 @@ TEST_F(RenderQualityTest, AtHalfScaleTheTextIsUnchangedAndTheSceneIsTheFullPictu
         ASSERT_GT(text.opaqueCount, 1000) << "no text to compare";
 
         int textDiffers = 0;
-        for (int i = 0; i < kW * kH; ++i)
+        for (int i = 0; i < kWidth * kHeight; ++i)
             textDiffers += text.opaque[i] && !std::equal(&full[i * 4], &full[i * 4] + 3, &half[i * 4]) ? 1 : 0;
 
-        const Picture fullSmall = Reduce(full, kW, kH, 2), halfSmall = Reduce(half, kW, kH, 2);
-        const Difference inScene = Compare(fullSmall, halfSmall, kW / 2, kH / 2, [&](int x, int y) {
+        const Picture fullSmall = Reduce(full, kWidth, kHeight, 2), halfSmall = Reduce(half, kWidth, kHeight, 2);
+        const PictureDifference inScene = Compare(fullSmall, halfSmall, kWidth / 2, kHeight / 2, [&](int x, int y) {
             for (int dy = -1; dy < 3; ++dy)
                 for (int dx = -1; dx < 3; ++dx) {
                     const int fx = 2 * x + dx, fy = 2 * y + dy;
-                    if (fx >= 0 && fx < kW && fy >= 0 && fy < kH && text.covers[fy * kW + fx])
+                    if (fx >= 0 && fx < kWidth && fy >= 0 && fy < kHeight && text.covers[fy * kWidth + fx])
                         return false;
                 }
             return true;

@@ -51,6 +51,21 @@ inline Pose& SetUpPose()
     return pose;
 }
 
+// The scene set up as the pictures want it: the game's set-up, then what its
+// first frames would do on their own, one step a frame, so that no frame a
+// test compares differs from the next by a step taken in between.
+inline void SetUpScene(Application& app)
+{
+    app.window.clientRect = ClientRect{0, 0, kWidth, kHeight};
+    app.Initialise();
+    // Every light-slot program built now, so the pictures show the draws that use them.
+    while (app.sizedPrograms->BuildNext()) {}
+    // The first frame prints the on-screen text straight; one HUD drawn now
+    // lets every picture show the text as the frames after it draw it.
+    testsupport::OffscreenTarget target(kWidth, kHeight);
+    app.RenderHUD();
+}
+
 // The application, set up on the first call; `recorder` is the sink in use.
 inline Application& SceneApp(testsupport::MessageRecorder& recorder)
 {
@@ -59,17 +74,7 @@ inline Application& SceneApp(testsupport::MessageRecorder& recorder)
     if (!initialised) {
         initialised = true;
         const size_t before = recorder.messages.size();
-        app.window.clientRect = ClientRect{0, 0, kWidth, kHeight};
-        app.Initialise();
-        // Every light-slot program built now, so the pictures show the draws that use them.
-        while (app.sizedPrograms->BuildNext()) {
-        }
-        // The first frame prints the on-screen text straight; one HUD drawn now
-        // lets every picture show the text as the frames after it draw it.
-        {
-            testsupport::OffscreenTarget target(kWidth, kHeight);
-            app.RenderHUD();
-        }
+        SetUpScene(app);
         SetUpMessages().assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
         SetUpPose() = Pose{app.camera->position, app.camera->viewPoint, app.camera->upVector};
         app.sceneReady = false;
@@ -103,21 +108,22 @@ protected:
 
     // Day, the car on the start line, every coin back, no rain, the first view,
     // the scene drawn at the frame's own size, no lap in the records yet, no best
-    // lap kept (so no ghost) and none being recorded, no pause, the settings as a
-    // first start has them.
+    // lap kept (so no ghost) and none being recorded, no pause, the settings (and
+    // the pause menu's copy of them) as a first start has them.
     void StartOfRace()
     {
         Application& a = *app;
         a.quality = RenderQuality::Full;
         a.finished = false;
-        a.files.records = Records{};
+        // No folders: laps are counted here only, and the records start empty.
+        a.files = PlayerFiles{};
         a.lap.outcome = LapOutcome{};
-        a.files.bestLap.reset();
         a.lap.recorder.reset();
         a.lap.ms = 0.0;
         a.paused = false;
         a.pauseMenu.Open();
         a.settings = Settings{};
+        a.menuSettings = Settings{};
         a.frameTime = 0.0;
         if (!a.isDay) {
             a.isDay = true;
@@ -140,6 +146,9 @@ protected:
         a.cameraController->smoothedPosition = glm::vec3(-30.0f, 0.0f, -200.0f);
         a.camera->SetPose(a.path->PointAt(0.0f, glm::vec2(0.0f)), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         random = platform::Lcg15();
+        // The clear colour the game's set-up leaves, which pictures of the text
+        // alone change.
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     }
 
     // Runs `frames` updates of `frameMs` each, with `key` held during the first.

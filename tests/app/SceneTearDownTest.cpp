@@ -2,12 +2,14 @@
 // with GL's debug output on: every GL object is deleted by its owner while the
 // context is current, so GL reports no error and, once the first round has
 // warmed the driver's and the libraries' caches, memory stays where it was:
-// exactly as many operator-new blocks alive after the last round as after the
-// second, and trimmed resident memory not climbing round after round.
+// neither the operator-new blocks alive nor trimmed resident memory climbing
+// round after round.
 #include "app/Application.h"
 #include "lighting/LightRegistry.h"
 #include "lighting/LightSlotProgramSet.h"
 #include "scenery/Terrain.h"
+
+#include "SceneFixture.h"
 
 #include "support/Fakes.h"
 #include "support/GLContext.h"
@@ -81,10 +83,16 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
     }
     std::printf("median change of resident memory from round to round: %ld KB\n",
                 testsupport::MemoryWatch::MedianStep(resident) / 1024);
-    // Not counted under AddressSanitizer, whose leak checker watches the same objects.
+    // Not counted under AddressSanitizer, whose leak checker watches the same
+    // objects. A few blocks outlive the scene in the driver: llvmpipe lets three
+    // go in every seventh teardown here and makes them again in the next
+    // round's first frame, in a phase set by what the process drew before. So a
+    // round may end a little lower than the one before; a leak adds blocks
+    // every round.
     if (!liveAllocations.empty()) {
-        EXPECT_EQ(liveAllocations.back(), liveAllocations[1])
-            << "operator-new blocks alive after the last round against after the second";
+        EXPECT_EQ(testsupport::MemoryWatch::MedianStep(liveAllocations), 0)
+            << "operator-new blocks alive climb round after round; after round 1 " << liveAllocations.front()
+            << ", after round " << kRounds << " " << liveAllocations.back();
     }
     // AddressSanitizer holds freed memory in quarantine, so resident memory says
     // nothing there. The driver frees some of a round's memory on its own
@@ -99,7 +107,7 @@ TEST_F(SceneTearDown, RoundsOfSetUpAndTearDownLeaveNoGLErrorAndNoGrowth)
     EXPECT_TRUE(messages.messages.empty());
 
     if (wasSetUp) {
-        app.Initialise();
+        scenetest::SetUpScene(app);
         app.sceneReady = false;
     }
 }
