@@ -6,12 +6,16 @@
 #include <FreeImage.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace testsupport {
 namespace {
 
-std::unique_ptr<platform::Window> window;
+// Kept until the process ends, never destroyed: closing it at exit tears the
+// driver down (its context, its threads, its libraries) while LeakSanitizer,
+// whose check runs after the static destructors, may be about to stop and scan
+// every thread; a scan that met a thread or a thread-local block going away
+// crashed the sanitizer build's test_app at exit ("Tracer caught signal 11").
+platform::Window* window = nullptr;
 bool tried = false;
 std::string failure;
 
@@ -42,7 +46,7 @@ bool EnsureGLContext(std::string* why)
             }
         }
         if (failure.empty()) {
-            window = std::make_unique<platform::Window>();
+            window = new platform::Window();
             if (!window->Open("rainlap tests", 0, 0, 64, 64, platform::GLRequest{}) || !window->HasContext())
                 failure = "no OpenGL 4.3 core context";
         }
