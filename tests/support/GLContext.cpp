@@ -6,16 +6,12 @@
 #include <FreeImage.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace testsupport {
 namespace {
 
-// Kept until the process ends, never destroyed: closing it at exit tears the
-// driver down (its context, its threads, its libraries) while LeakSanitizer,
-// whose check runs after the static destructors, may be about to stop and scan
-// every thread; a scan that met a thread or a thread-local block going away
-// crashed the sanitizer build's test_app at exit ("Tracer caught signal 11").
-platform::Window* window = nullptr;
+std::unique_ptr<platform::Window> window;
 bool tried = false;
 std::string failure;
 
@@ -46,7 +42,7 @@ bool EnsureGLContext(std::string* why)
             }
         }
         if (failure.empty()) {
-            window = new platform::Window();
+            window = std::make_unique<platform::Window>();
             if (!window->Open("rainlap tests", 0, 0, 64, 64, platform::GLRequest{}) || !window->HasContext())
                 failure = "no OpenGL 4.3 core context";
         }
